@@ -1,0 +1,21 @@
+#include "TPSF.h"
+
+#include "MainBundle.h"
+
+namespace TPSF {
+
+Checked<FolderItem> Resources() {
+    static Checked<FolderItem> mResourcesFolder;
+    if (!mResourcesFolder || !mResourcesFolder->Exists())
+        mResourcesFolder = Checked<FolderItem>::Make(MainBundle::ResourcePath());
+    return mResourcesFolder;
+}
+
+QString BundleIdentifier() {
+    static QString mBundleIdentifier;
+    if (mBundleIdentifier.isEmpty())
+        mBundleIdentifier = MainBundle::BundleIdentifier();
+    return mBundleIdentifier;
+}
+
+} // namespace TPSF

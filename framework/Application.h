@@ -1,0 +1,58 @@
+#pragma once
+
+#include "FolderItem.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class MenuBar;
+
+// The application object's base: version data, the menu bar, application-level menu handlers
+// bound by menu-item name, and the Open and CancelClose events.
+class Application : public QObject {
+    Q_OBJECT
+public:
+    using MenuHandler = std::function<bool()>;
+
+    struct VersionData {
+        int MajorVersion = 0;
+        int MinorVersion = 0;
+        int BugVersion = 0;
+        int NonReleaseVersion = 0;
+        int StageCode = 0;
+        QString LongVersion;
+        QString ShortVersion;
+        QString PackageInfo;
+    };
+
+    ~Application() override;
+
+    void SetVersionData(const VersionData& data) { m_version = data; }
+    const VersionData& Version() const { return m_version; }
+    int MajorVersion() const { return m_version.MajorVersion; }
+    int MinorVersion() const { return m_version.MinorVersion; }
+    int BugVersion() const { return m_version.BugVersion; }
+
+    MenuBar* GetMenuBar() const { return m_menuBar; }
+    void SetMenuBar(MenuBar* menuBar) { m_menuBar = menuBar; }
+
+    void AddMenuHandler(const QString& itemName, MenuHandler handler);
+    // Runs the handler registered for the item; False when none handled it.
+    bool HandleMenuCommand(const QString& itemName);
+    // Item names in the order their handlers were registered.
+    QStringList MenuHandlerNames() const;
+
+    FolderItem ExecutableFile() const;
+
+    virtual void Event_Open() {}
+    // Return True to cancel the quit.
+    virtual bool Event_CancelClose() { return false; }
+
+private:
+    VersionData m_version;
+    MenuBar* m_menuBar = nullptr;
+    std::vector<std::pair<QString, MenuHandler>> m_menuHandlers;
+};

@@ -1,0 +1,61 @@
+#include "Canvas.h"
+
+#include "UnhandledException.h"
+#include "WheelNotches.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+Canvas::Canvas(QWidget* parent)
+    : QWidget(parent)
+    , Control(static_cast<QWidget&>(*this)) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Canvas::SetBackdrop(const Picture& picture) {
+    m_backdrop = picture;
+    update();
+}
+
+void Canvas::SetAllowFocus(bool allow) {
+    setFocusPolicy(allow ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void Canvas::Scroll(qint64 deltaX, qint64 deltaY, qint64, qint64, qint64, qint64, bool) {
+    emit scrollRequested(deltaX, deltaY);
+    update();
+}
+
+void Canvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (m_backdrop)
+        painter.drawPixmap(0, 0, *m_backdrop);
+    if (Paint) {
+        Graphics graphics(painter);
+        Runtime::Dispatch([&] { Paint(graphics); });
+    }
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    m_pressClaimed = MouseDown && Runtime::Dispatch([&] { return MouseDown(at.x(), at.y()); });
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_pressClaimed)
+        return;
+    m_pressClaimed = false;
+    const QPoint at = event->position().toPoint();
+    if (MouseUp)
+        Runtime::Dispatch([&] { MouseUp(at.x(), at.y()); });
+}
+
+void Canvas::wheelEvent(QWheelEvent* event) {
+    const QPoint notches = WheelNotches(*event, m_wheelRemainder);
+    const QPoint at = event->position().toPoint();
+    if (MouseWheel &&
+        Runtime::Dispatch([&] { return MouseWheel(at.x(), at.y(), notches.x(), notches.y()); }))
+        event->accept();
+    else
+        event->ignore();
+}

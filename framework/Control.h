@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+// What every control adds to its Qt widget: a name, an Open event raised once the window has
+// all its controls, and menu handlers that run before the window's.
+class Control {
+public:
+    using MenuHandler = std::function<bool()>;
+
+    explicit Control(QWidget& widget);
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    QWidget& Widget() const { return m_widget; }
+    QString Name() const;
+    void SetName(const QString& name);
+
+    std::function<void()> Open;
+    void RaiseOpen();
+
+    void AddMenuHandler(const QString& itemName, MenuHandler handler);
+    bool HandleMenuCommand(const QString& itemName);
+    QStringList MenuHandlerNames() const;
+
+    // Geometry in the window's content area, as (left, top, width, height).
+    void SetBounds(int left, int top, int width, int height);
+
+    // The control a widget belongs to, the widget itself or one of its ancestors; null if none.
+    static Control* Of(QWidget* widget);
+
+private:
+    QWidget& m_widget;
+    std::vector<std::pair<QString, MenuHandler>> m_menuHandlers;
+};

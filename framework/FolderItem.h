@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Checked.h"
+
+#include <QString>
+
+// A file or folder by its absolute path; the item need not exist.
+class FolderItem {
+public:
+    enum PathMode { PathModeShell = 1, PathModeNative = 3 };
+
+    explicit FolderItem(const QString& path, int pathMode = PathModeNative);
+
+    // The entry of that name in this folder. When no entry has exactly that name, the one entry
+    // whose name matches without regard to case is taken, so "appfonts" finds "appFonts".
+    FolderItem Child(const QString& name, bool followAliases = true) const;
+    Checked<FolderItem> Parent() const;
+
+    QString Name() const;
+    QString NativePath() const { return m_path; }
+    QString ShellPath() const;
+    QString URLPath() const;
+    bool Exists() const;
+    bool IsFolder() const;
+
+    // Creates this folder; throws IOException when it cannot.
+    void CreateAsFolder() const;
+
+    // Copies this file or folder (with everything inside) to the destination's place under the
+    // destination's name. Failures only set LastErrorCode, as callers may ignore them.
+    void CopyFileTo(const FolderItem& destination);
+    int LastErrorCode() const { return m_lastErrorCode; }
+    QString LastErrorMessage() const { return m_lastErrorMessage; }
+
+    bool operator==(const FolderItem& other) const { return m_path == other.m_path; }
+
+private:
+    QString m_path;
+    int m_lastErrorCode = 0;
+    QString m_lastErrorMessage;
+};

@@ -1,0 +1,43 @@
+#include "UnhandledException.h"
+
+#include "Exceptions.h"
+#include "SystemLog.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+
+namespace Runtime {
+void SetExitStatus(int status);
+
+void UnhandledException(std::exception_ptr error) {
+    QString name = QStringLiteral("Exception");
+    QString detail;
+    try {
+        std::rethrow_exception(error);
+    } catch (const RuntimeException& e) {
+        name = QString::fromLatin1(e.TypeName());
+        detail = QString::fromStdString(e.what());
+    } catch (const std::exception& e) {
+        name = QStringLiteral("std::exception");
+        detail = QString::fromStdString(e.what());
+    } catch (...) {
+        detail = QStringLiteral("Unknown error.");
+    }
+    const QString message =
+        QStringLiteral("An exception of class %1 was not handled: %2").arg(name, detail);
+    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+    System::DebugLog(message);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
+                        QStringLiteral("An exception of class %1 was not handled. The application "
+                                       "must shut down.")
+                            .arg(name),
+                        QMessageBox::Ok);
+        box.setInformativeText(detail);
+        box.exec();
+    }
+    SetExitStatus(1);
+}
+
+} // namespace Runtime

@@ -1,0 +1,147 @@
+#include "Window.h"
+
+#include "Application.h"
+#include "MenuItem.h"
+#include "Runtime.h"
+#include "UnhandledException.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <map>
+
+namespace {
+std::map<std::type_index, QPointer<Window>>& Instances() {
+    static std::map<std::type_index, QPointer<Window>> instances;
+    return instances;
+}
+} // namespace
+
+Window::Window()
+    : m_content(new QWidget(this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setCentralWidget(m_content);
+}
+
+Window::~Window() {
+    if (m_instanceKey) {
+        auto& instances = Instances();
+        const auto found = instances.find(*m_instanceKey);
+        if (found != instances.end() && (found->second == this || found->second.isNull()))
+            instances.erase(found);
+    }
+}
+
+Window* Window::OpenInstance(const std::type_info& type) {
+    const auto& instances = Instances();
+    const auto found = instances.find(type);
+    return found == instances.end() ? nullptr : found->second.data();
+}
+
+void Window::Build(const std::type_info& type) {
+    m_instanceKey = std::type_index(type);
+    Instances()[*m_instanceKey] = this;
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+    MenuBar* bar = m_menuBar;
+    if (!bar && Runtime::AppObject())
+        bar = Runtime::AppObject()->GetMenuBar();
+    if (bar && m_properties.Type != Sheet)
+        setMenuBar(bar->CreateView(this));
+    for (Control* control : m_controls)
+        control->RaiseOpen();
+    Runtime::Dispatch([this] { Event_Open(); });
+    if (m_properties.Visible && m_properties.Type != Sheet)
+        Show();
+}
+
+void Window::AddControl(Control& control, const QString& name) {
+    control.SetName(name);
+    m_controls.push_back(&control);
+}
+
+Control* Window::FindControl(const QString& name) const {
+    for (Control* control : m_controls)
+        if (control->Name() == name)
+            return control;
+    return nullptr;
+}
+
+void Window::AddMenuHandler(const QString& itemName, MenuHandler handler) {
+    m_menuHandlers.emplace_back(itemName, std::move(handler));
+}
+
+bool Window::HandleMenuCommand(const QString& itemName) {
+    for (const auto& [name, handler] : m_menuHandlers)
+        if (name == itemName && handler())
+            return true;
+    return false;
+}
+
+void Window::ApplyProperties(const Properties& properties) {
+    m_properties = properties;
+    setWindowTitle(properties.Title);
+
+    Qt::WindowFlags flags = properties.Type == Sheet ? Qt::Dialog : Qt::Window;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    if (properties.HasCloseButton)
+        flags |= Qt::WindowCloseButtonHint;
+    if (properties.HasMinimizeButton)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (properties.HasMaximizeButton && properties.Resizeable)
+        flags |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags(flags);
+
+    if (properties.Resizeable) {
+        m_content->setMinimumSize(properties.MinimumWidth, properties.MinimumHeight);
+        m_content->setMaximumSize(properties.MaximumWidth, properties.MaximumHeight);
+    } else {
+        m_content->setFixedSize(properties.Width, properties.Height);
+    }
+    m_content->resize(properties.Width, properties.Height);
+    resize(properties.Width, properties.Height);
+
+    if (properties.BackgroundColor) {
+        QPalette palette = m_content->palette();
+        palette.setColor(QPalette::Window, *properties.BackgroundColor);
+        m_content->setPalette(palette);
+        m_content->setAutoFillBackground(true);
+    }
+}
+
+void Window::Show() {
+    // The content area keeps its designed size below the menu bar.
+    const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    if (m_properties.Resizeable) {
+        if (!isVisible())
+            resize(m_properties.Width, m_properties.Height + menuHeight);
+    } else {
+        setFixedSize(m_properties.Width, m_properties.Height + menuHeight);
+    }
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void Window::ShowWithin(Window& parent) {
+    setParent(&parent, windowFlags() | Qt::Dialog);
+    setWindowModality(Qt::WindowModal);
+    move(parent.geometry().center() - rect().center());
+    show();
+    raise();
+}
+
+void Window::closeEvent(QCloseEvent* event) {
+    Runtime::Dispatch([this] { Event_Close(); });
+    event->accept();
+    // A closed window is no longer the shared instance: the next reference builds a new one.
+    if (m_instanceKey) {
+        auto& instances = Instances();
+        const auto found = instances.find(*m_instanceKey);
+        if (found != instances.end() && found->second == this)
+            instances.erase(found);
+    }
+}
