@@ -1,0 +1,26 @@
+# Installs the Debian packages the project needs that are missing. Sourced by scripts/run and
+# scripts/test.
+liramond_packages=(
+  qt6-base-dev libfontconfig-dev fontconfig fonts-dejavu-core
+  cmake ninja-build g++ pkg-config
+  xvfb xauth imagemagick
+)
+
+install_missing_packages() {
+  local missing=()
+  for package in "${liramond_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build_liramond() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build build
+}

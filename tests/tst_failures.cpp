@@ -1,0 +1,78 @@
+#include "FolderItem.h"
+#include "PushButton.h"
+#include "Runtime.h"
+#include "SystemLog.h"
+#include "TestEnvironment.h"
+#include "UnhandledException.h"
+#include "Window.h"
+
+#include <QMessageBox>
+#include <QtTest>
+
+namespace {
+class WindowWithAFaultyButton : public Window {
+public:
+    PushButton* button = nullptr;
+
+protected:
+    void Layout() override { ApplyProperties({.Width = 200, .Height = 100, .Title = "Faulty"}); }
+    void CreateControls() override {
+        button = new PushButton(Content());
+        AddControl(*button, "Faulty");
+        button->Action = [] {
+            const FolderItem root("/");
+            root.Parent()->Exists(); // the root has no parent
+        };
+    }
+};
+} // namespace
+
+class FailuresTest : public QObject {
+    Q_OBJECT
+private slots:
+    void usingANoneFileItemThrows() {
+        const FolderItem root("/");
+        QVERIFY(root.Parent().IsNone());
+        QVERIFY_THROWS_EXCEPTION(NilObjectException, root.Parent()->Exists());
+        QVERIFY(!FolderItem("/tmp").Parent().IsNone());
+    }
+
+    // The default treatment: a message to the log, a dialog naming the exception, a non-zero
+    // end of the application; never a crash.
+    void anEscapingExceptionEndsTheApplicationCleanly() {
+        QStringList log;
+        System::SetDebugLogSink([&log](const QString& entry) { log << entry; });
+        auto& window = Window::SharedInstance<WindowWithAFaultyButton>();
+        QString dialogText;
+        TestEnvironment::AnswerNextModal([&dialogText](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            dialogText = box ? box->text() : QString();
+            modal->close();
+        });
+        QTimer::singleShot(0, &window, [&window] { window.button->click(); });
+        QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+        const int status = Runtime::Run();
+        System::SetDebugLogSink({});
+
+        QCOMPARE(status, 1);
+        QCOMPARE(Runtime::ExitStatus(), 1);
+        QVERIFY2(dialogText.contains("NilObjectException"), qPrintable(dialogText));
+        QCOMPARE(log.size(), 1);
+        QVERIFY(log.first().contains("NilObjectException"));
+    }
+
+    void aHandlerWithAResultAnswersFalseAfterAFailure() {
+        QStringList log;
+        System::SetDebugLogSink([&log](const QString& entry) { log << entry; });
+        TestEnvironment::AnswerNextModal([](QWidget* modal) { modal->close(); });
+        const bool handled = Runtime::Dispatch([]() -> bool { throw IOException("disk full"); });
+        System::SetDebugLogSink({});
+        QVERIFY(!handled);
+        QCOMPARE(log.size(), 1);
+        QVERIFY(log.first().contains("IOException"));
+        QVERIFY(log.first().contains("disk full"));
+    }
+};
+
+LIRAMOND_TEST_MAIN(FailuresTest)
+#include "tst_failures.moc"

@@ -1,0 +1,43 @@
+#include "Runtime.h"
+#include "TestEnvironment.h"
+#include "shell/Pictures.h"
+
+#include <QtTest>
+
+class PicturesTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Runs first: the accessor has not opened its picture yet.
+    void aMissingPictureIsLookedForAgain() {
+        QTemporaryDir folder;
+        Pictures::SetSearchFolder(folder.path());
+        QVERIFY(!tessilonbutton());
+        QVERIFY(!tessilonbutton());
+        QVERIFY(
+            QFile::copy(":/pictures/tessilonbutton.gif", folder.filePath("tessilonbutton.gif")));
+        const Picture found = tessilonbutton();
+        QVERIFY(found);
+        Pictures::SetSearchFolder(":/pictures");
+        QVERIFY(tessilonbutton() == found);
+    }
+
+    // The icon's name has no extension: the content tells the format.
+    void compiledInPicturesAreOpenedOnceAndKept() {
+        const Picture specimen = canvashandwriting();
+        QVERIFY(specimen);
+        QVERIFY(canvashandwriting() == specimen);
+        QCOMPARE(specimen->size(), QSize(700, 2400));
+        QVERIFY(i1x());
+        QCOMPARE(i1x()->size(), QSize(32, 45));
+        QVERIFY(tessilonbutton() == tessilonbutton());
+        QCOMPARE(tessilonbutton()->size(), QSize(111, 34));
+    }
+
+    void usingNoPictureThrows() {
+        const Picture none;
+        QVERIFY_THROWS_EXCEPTION(NilObjectException, none->size());
+    }
+};
+
+LIRAMOND_TEST_MAIN(PicturesTest)
+#include "tst_pictures.moc"
