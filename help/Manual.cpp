@@ -1,0 +1,129 @@
+#include "Manual.h"
+
+#include "ShowURL.h"
+#include "WebAddresses.h"
+#include "shell/App.h"
+#include "shell/Pictures.h"
+
+Manual& Manual::Instance() {
+    return SharedInstance<Manual>();
+}
+
+void Manual::Layout() {
+    ApplyProperties({.Width = 778,
+                     .Height = 602,
+                     .MinimumWidth = 64,
+                     .MinimumHeight = 64,
+                     .MaximumWidth = 32000,
+                     .MaximumHeight = 32000,
+                     .Type = Document,
+                     .Title = QStringLiteral("Liramond Help/Manual"),
+                     .HasCloseButton = true,
+                     .HasMaximizeButton = false,
+                     .HasMinimizeButton = true,
+                     .Resizeable = true,
+                     .Visible = true,
+                     .BackgroundColor = QColor(255, 255, 255)});
+}
+
+void Manual::CreateControls() {
+    CreateControls0();
+}
+
+// Controls sit at fixed places: resizing the window moves or sizes none of them.
+void Manual::CreateControls0() {
+    auto* canvas1 = new Canvas(Content());
+    AddControl(*canvas1, QStringLiteral("Canvas1"));
+    Canvas1().SetBackdrop(tessilonbutton());
+    Canvas1().SetBounds(325, 14, 111, 34);
+    Canvas1().SetAllowFocus(false);
+
+    auto* ok = new PushButton(Content());
+    AddControl(*ok, QStringLiteral("PushButton1"));
+    PushButton1().SetBounds(35, 562, 80, 20);
+    PushButton1().SetCancel(false);
+    PushButton1().SetCaption(QStringLiteral("OK"));
+    PushButton1().SetDefault(true);
+    PushButton1().Action = [this] { PushButton1_Action(PushButton1()); };
+
+    auto* address = new Label(Content());
+    AddControl(*address, QStringLiteral("Label2"));
+    Label2().SetBounds(296, 49, 185, 47);
+    Label2().SetMultiline(false);
+    Label2().SetTextAlignment(Label::AlignCenter);
+    Label2().SetTextColor(QColor(1, 1, 1));
+    Label2().SetTransparent(false);
+    Label2().SetValue(QStringLiteral("Tessilon, 7 rue Verte\r99990 Val-Morin, France\r"));
+
+    auto* webSite = new PushButton(Content());
+    AddControl(*webSite, QStringLiteral("PushButton2"));
+    PushButton2().SetBounds(567, 562, 191, 20);
+    PushButton2().SetCancel(false);
+    PushButton2().SetCaption(QStringLiteral("Visit our web site"));
+    PushButton2().SetDefault(false);
+    PushButton2().Action = [this] { PushButton2_Action(PushButton2()); };
+
+    auto* viewer = new HTMLViewer(Content());
+    AddControl(*viewer, QStringLiteral("Webviewer"));
+    Webviewer().SetBounds(35, 108, 708, 418);
+    Webviewer().SetTransparent(true);
+    HTMLViewer& view = Webviewer();
+    view.AddMenuHandler(QStringLiteral("EditClear"), [&view] { return view.EditClear_Action(); });
+    view.AddMenuHandler(QStringLiteral("EditCopy"), [&view] { return view.EditCopy_Action(); });
+    view.AddMenuHandler(QStringLiteral("EditCut"), [&view] { return view.EditCut_Action(); });
+    view.AddMenuHandler(QStringLiteral("EditPaste"), [&view] { return view.EditPaste_Action(); });
+    view.AddMenuHandler(QStringLiteral("EditSelectAll"),
+                        [&view] { return view.EditSelectAll_Action(); });
+    Webviewer().Open = [this] { Webviewer_Open(Webviewer()); };
+
+    auto* contact = new PushButton(Content());
+    AddControl(*contact, QStringLiteral("PbContact"));
+    PbContact().SetBounds(308, 562, 163, 20);
+    PbContact().SetCancel(false);
+    PbContact().SetCaption(QStringLiteral("Contact Support"));
+    PbContact().SetDefault(false);
+    PbContact().Action = [this] { PbContact_Action(PbContact()); };
+}
+
+void Manual::PushButton1_Action(PushButton&) {
+    Manual::Instance().Close();
+}
+
+void Manual::PushButton2_Action(PushButton&) {
+    ShowURL(QString::fromLatin1(WebAddresses::WebSite));
+}
+
+// The manual lies in the bundle's Resources folder, found from the executable's place. A missing
+// page is the view's to show; nothing is reported here.
+void Manual::Webviewer_Open(HTMLViewer&) {
+    const FolderItem page = App()
+                                .ExecutableFile()
+                                .Parent()
+                                ->Parent()
+                                ->Child(QStringLiteral("Resources"), true)
+                                .Child(QStringLiteral("index.html"), true);
+    Webviewer().LoadURL(page.URLPath());
+}
+
+void Manual::PbContact_Action(PushButton&) {
+    ShowURL(QString::fromLatin1(WebAddresses::SupportForm));
+}
+
+Canvas& Manual::Canvas1() const {
+    return ControlByName<Canvas>(QStringLiteral("Canvas1"));
+}
+PushButton& Manual::PushButton1() const {
+    return ControlByName<PushButton>(QStringLiteral("PushButton1"));
+}
+Label& Manual::Label2() const {
+    return ControlByName<Label>(QStringLiteral("Label2"));
+}
+PushButton& Manual::PushButton2() const {
+    return ControlByName<PushButton>(QStringLiteral("PushButton2"));
+}
+HTMLViewer& Manual::Webviewer() const {
+    return ControlByName<HTMLViewer>(QStringLiteral("Webviewer"));
+}
+PushButton& Manual::PbContact() const {
+    return ControlByName<PushButton>(QStringLiteral("PbContact"));
+}

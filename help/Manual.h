@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Canvas.h"
+#include "Label.h"
+#include "PushButton.h"
+#include "Window.h"
+#include "htmlview/HTMLViewer.h"
+
+// The help window: the bundle's HTML manual under the maker's picture and postal address, with
+// buttons for the web site and the support form.
+class Manual : public Window {
+    Q_OBJECT
+public:
+    static Manual& Instance();
+
+    Canvas& Canvas1() const;
+    PushButton& PushButton1() const;
+    Label& Label2() const;
+    PushButton& PushButton2() const;
+    HTMLViewer& Webviewer() const;
+    PushButton& PbContact() const;
+
+    void PushButton1_Action(PushButton& sender);
+    void PushButton2_Action(PushButton& sender);
+    void Webviewer_Open(HTMLViewer& sender);
+    void PbContact_Action(PushButton& sender);
+
+protected:
+    void Layout() override;
+    void CreateControls() override;
+
+private:
+    void CreateControls0();
+};

@@ -1,0 +1,369 @@
+#include "Runtime.h"
+#include "SystemLog.h"
+#include "TestEnvironment.h"
+#include "help/Manual.h"
+#include "help/WebAddresses.h"
+#include "shell/MainMenuBar.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDirIterator>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <QtTest>
+
+// Stands in for the user's browser and mail program.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void Open(const QUrl& url) { urls << url; }
+};
+
+namespace {
+const QStringList kWebSchemes = {QStringLiteral("http"), QStringLiteral("https"),
+                                 QStringLiteral("mailto")};
+
+void WriteFile(const QString& path, const QString& text) {
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    file.write(text.toUtf8());
+}
+
+QString ManualPage(const QString& title) {
+    QString filler;
+    for (int line = 0; line < 150; ++line)
+        filler += QStringLiteral("<p>Line %1 of the manual.</p>\n").arg(line);
+    // Plain literals: moc misreads raw strings that hold a '#'.
+    return QStringLiteral("<html><body>\n<h1>%1</h1>\n"
+                          "<p><a href=\"page2.html\">Second page</a></p>\n"
+                          "<p><a href=\"#end\">To the end</a></p>\n"
+                          "<p><a href=\"http://www.example.org/fonts\">Web page</a></p>\n"
+                          "<p><a href=\"https://secure.example.org/\">Secure page</a></p>\n"
+                          "<p><a href=\"mailto:help@example.org\">Mail us</a></p>\n"
+                          "%2<p><a name=\"end\"></a>The end.</p>\n</body></html>\n")
+        .arg(title, filler);
+}
+
+// A copy of the built bundle's resources, with test pages in place of the manual.
+class CopiedBundle {
+public:
+    explicit CopiedBundle(bool withManual) {
+        const QString source = TestEnvironment::BundleDir() + QStringLiteral("/Resources");
+        QDirIterator entries(source, QDir::Files | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString from = entries.next();
+            const QString to = Resources() + from.mid(source.size());
+            QDir().mkpath(QFileInfo(to).absolutePath());
+            QFile::copy(from, to);
+        }
+        QFile::remove(Resources() + QStringLiteral("/index.html"));
+        if (withManual) {
+            WriteFile(Resources() + QStringLiteral("/index.html"),
+                      ManualPage(QStringLiteral("First edition")));
+            WriteFile(Resources() + QStringLiteral("/page2.html"),
+                      QStringLiteral("<html><body><p>Second page text.</p></body></html>"));
+        }
+        Runtime::SetExecutablePath(m_dir.filePath(QStringLiteral("bin/liramond")));
+    }
+    QString Resources() const { return m_dir.filePath(QStringLiteral("Resources")); }
+    QUrl Page(const QString& name) const { return QUrl::fromLocalFile(Resources() + '/' + name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void CloseManual() {
+    if (Manual* open = Window::FindInstance<Manual>())
+        open->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int OpenManuals() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<Manual*>(widget) && widget->isVisible())
+            ++count;
+    return count;
+}
+
+// What the Window menu's "Manual" does.
+Manual& ShowManual() {
+    Manual& manual = Manual::Instance();
+    manual.Show();
+    return manual;
+}
+
+// Clicks the link whose text is given, where the view shows it.
+void ClickLink(HTMLViewer& view, const QString& text) {
+    QTextCursor found = view.document()->find(text);
+    QVERIFY2(!found.isNull(), qPrintable(text));
+    QTextCursor middle(view.document());
+    middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+    view.ensureCursorVisible();
+    const QPoint at = view.cursorRect(middle).center();
+    QVERIFY(view.viewport()->rect().contains(at));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+}
+
+void TriggerMenuItem(const QString& name) {
+    MenuItem* item = MainMenuBar::Instance().Lookup(name);
+    QVERIFY2(item, qPrintable(name));
+    item->Action()->trigger();
+}
+} // namespace
+
+class HelpWindowTest : public QObject {
+    Q_OBJECT
+    UrlCatcher m_browser;
+
+private slots:
+    void initTestCase() {
+        TestEnvironment::StartProgram();
+        for (const QString& scheme : kWebSchemes)
+            QDesktopServices::setUrlHandler(scheme, &m_browser, "Open");
+    }
+    void init() { m_browser.urls.clear(); }
+    void cleanup() {
+        CloseManual();
+        Runtime::SetExecutablePath(TestEnvironment::BundleDir() + QStringLiteral("/bin/liramond"));
+    }
+    void cleanupTestCase() {
+        for (const QString& scheme : kWebSchemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    void showsItsDesignAndKeepsItWhenResized() {
+        Manual& manual = ShowManual();
+        QVERIFY(manual.isVisible());
+        QCOMPARE(manual.windowTitle(), QStringLiteral("Liramond Help/Manual"));
+        QCOMPARE(manual.Content()->size(), QSize(778, 602));
+        QCOMPARE(manual.Content()->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(manual.Content()->minimumSize(), QSize(64, 64));
+        QCOMPARE(manual.Content()->maximumSize(), QSize(32000, 32000));
+        const Qt::WindowFlags flags = manual.windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+        const QList<std::pair<QString, QRect>> design = {
+            {QStringLiteral("Canvas1"), QRect(325, 14, 111, 34)},
+            {QStringLiteral("PushButton1"), QRect(35, 562, 80, 20)},
+            {QStringLiteral("Label2"), QRect(296, 49, 185, 47)},
+            {QStringLiteral("PushButton2"), QRect(567, 562, 191, 20)},
+            {QStringLiteral("Webviewer"), QRect(35, 108, 708, 418)},
+            {QStringLiteral("PbContact"), QRect(308, 562, 163, 20)},
+        };
+        const auto checkPlaces = [&] {
+            QCOMPARE(manual.Controls().size(), design.size());
+            for (int i = 0; i < design.size(); ++i) {
+                QCOMPARE(manual.Controls()[i]->Name(), design[i].first);
+                QCOMPARE(manual.Controls()[i]->Widget().geometry(), design[i].second);
+            }
+        };
+        checkPlaces();
+        QCOMPARE(manual.PushButton1().Caption(), QStringLiteral("OK"));
+        QVERIFY(manual.PushButton1().isDefault());
+        QCOMPARE(manual.PushButton2().Caption(), QStringLiteral("Visit our web site"));
+        QVERIFY(!manual.PushButton2().isDefault());
+        QCOMPARE(manual.PbContact().Caption(), QStringLiteral("Contact Support"));
+        QVERIFY(!manual.PbContact().isDefault());
+        const QStringList address = manual.Label2().Value().split('\r');
+        QCOMPARE(address.size(), 3); // two lines, each ended by a carriage return
+        QVERIFY(!address[0].isEmpty() && !address[1].isEmpty() && address[2].isEmpty());
+        QVERIFY(address[0].contains(QStringLiteral("Tessilon")));
+        QVERIFY(manual.Label2().alignment().testFlag(Qt::AlignHCenter));
+        QVERIFY(manual.Canvas1().Backdrop());
+
+        for (const QSize size : {QSize(64, 64), QSize(300, 200), QSize(1600, 1200)}) {
+            manual.resize(size);
+            QCoreApplication::processEvents();
+            checkPlaces();
+        }
+    }
+
+    void brandPictureTakesNoClickAndNoFocus() {
+        Manual& manual = ShowManual();
+        manual.PushButton1().setFocus();
+        QTest::mouseClick(&manual.Canvas1(), Qt::LeftButton);
+        QCOMPARE(manual.Canvas1().focusPolicy(), Qt::NoFocus);
+        QVERIFY(!manual.Canvas1().hasFocus());
+        QVERIFY(m_browser.urls.isEmpty());
+        QCOMPARE(OpenManuals(), 1);
+    }
+
+    void loadsTheBundlesManual() {
+        Manual& manual = ShowManual();
+        QCOMPARE(manual.Webviewer().source(),
+                 QUrl::fromLocalFile(TestEnvironment::BundleDir() +
+                                     QStringLiteral("/Resources/index.html")));
+        QVERIFY(!manual.Webviewer().toPlainText().trimmed().isEmpty());
+    }
+
+    void showingAgainKeepsTheOpenWindowAndItsPage() {
+        CopiedBundle bundle(true);
+        QPointer<Manual> first = &ShowManual();
+        HTMLViewer& view = first->Webviewer();
+        QCOMPARE(view.source(), bundle.Page(QStringLiteral("index.html")));
+        QVERIFY(view.toPlainText().contains(QStringLiteral("First edition")));
+        QScrollBar* scroll = view.verticalScrollBar();
+        QVERIFY(scroll->maximum() > 0);
+        scroll->setValue(scroll->maximum() / 2);
+        const int scrolled = scroll->value();
+        WriteFile(bundle.Resources() + QStringLiteral("/index.html"),
+                  ManualPage(QStringLiteral("Second edition")));
+
+        // A second choice shows the same window, neither reloaded nor scrolled back.
+        QCOMPARE(&ShowManual(), first.data());
+        QCOMPARE(OpenManuals(), 1);
+        QCOMPARE(scroll->value(), scrolled);
+        QVERIFY(view.toPlainText().contains(QStringLiteral("First edition")));
+
+        // After OK, the next choice builds a new window that reads the manual again.
+        QTest::mouseClick(&first->PushButton1(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+        QCOMPARE(OpenManuals(), 0);
+        Manual& second = ShowManual();
+        QVERIFY(second.Webviewer().toPlainText().contains(QStringLiteral("Second edition")));
+        QCOMPARE(second.Webviewer().verticalScrollBar()->value(), 0);
+    }
+
+    void opensWithoutTheManualAndSaysNothing() {
+        CopiedBundle bundle(false);
+        QStringList logged;
+        System::SetDebugLogSink([&logged](const QString& message) { logged << message; });
+        bool sawMessage = false;
+        TestEnvironment::AnswerNextModal(
+            [&sawMessage](QWidget* modal) {
+                sawMessage = true;
+                modal->close();
+            },
+            300);
+
+        Manual& manual = ShowManual();
+        QTest::qWait(400);
+        System::SetDebugLogSink({});
+        QVERIFY(!sawMessage);
+        QVERIFY(logged.isEmpty());
+        QVERIFY(manual.isVisible());
+        QVERIFY(manual.Canvas1().Backdrop());
+        QVERIFY(!manual.Label2().text().isEmpty());
+        for (PushButton* button :
+             {&manual.PushButton1(), &manual.PushButton2(), &manual.PbContact()})
+            QVERIFY(button->isVisible());
+        // The view says the page is missing instead of staying blank.
+        QVERIFY(manual.Webviewer().toPlainText().contains(bundle.Resources() +
+                                                          QStringLiteral("/index.html")));
+    }
+
+    void webButtonsHandOverTheirAddresses() {
+        Manual& manual = ShowManual();
+        QTest::mouseClick(&manual.PushButton2(), Qt::LeftButton);
+        QTest::mouseClick(&manual.PbContact(), Qt::LeftButton);
+        QCOMPARE(m_browser.urls.size(), 2);
+        QVERIFY2(manual.isVisible(), "the web buttons leave the window open");
+
+        const QUrl site = m_browser.urls[0];
+        QCOMPARE(site.toString(QUrl::FullyEncoded), QString::fromLatin1(WebAddresses::WebSite));
+        QCOMPARE(site.scheme(), QStringLiteral("http"));
+        QVERIFY(!site.host().isEmpty());
+        QVERIFY(site.path().isEmpty() && !site.hasQuery() && !site.hasFragment());
+
+        const QUrl form = m_browser.urls[1];
+        QCOMPARE(form.toString(QUrl::FullyEncoded), QString::fromLatin1(WebAddresses::SupportForm));
+        QCOMPARE(form.scheme(), QStringLiteral("http"));
+        QVERIFY(!form.host().isEmpty());
+        QCOMPARE(form.path(), QStringLiteral("/cgi-bin/m/mail.cgi/"));
+        const QList<std::pair<QString, QString>> query =
+            QUrlQuery(form).queryItems(QUrl::FullyDecoded);
+        const QList<std::pair<QString, QString>> expected = {
+            {QStringLiteral("subject"), QStringLiteral("Liramond support")},
+            {QStringLiteral("title"), QStringLiteral("Liramond")},
+            {QStringLiteral("return"), site.toString()},
+        };
+        QCOMPARE(query, expected);
+    }
+
+    void followsLinks_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("outside"); // the address handed to the browser, if any
+        QTest::addColumn<QString>("page");    // the page the view shows afterwards
+        QTest::newRow("another page of the manual") << "Second page" << QString() << "page2.html";
+        QTest::newRow("a place in the same page") << "To the end" << QString() << "index.html";
+        QTest::newRow("web page") << "Web page"
+                                  << "http://www.example.org/fonts"
+                                  << "index.html";
+        QTest::newRow("secure web page") << "Secure page"
+                                         << "https://secure.example.org/"
+                                         << "index.html";
+        QTest::newRow("mail address") << "Mail us"
+                                      << "mailto:help@example.org"
+                                      << "index.html";
+    }
+    void followsLinks() {
+        QFETCH(QString, link);
+        QFETCH(QString, outside);
+        QFETCH(QString, page);
+        CopiedBundle bundle(true);
+        HTMLViewer& view = ShowManual().Webviewer();
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+
+        ClickLink(view, link);
+
+        QCOMPARE(m_browser.urls, outside.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(outside)});
+        QCOMPARE(view.source().adjusted(QUrl::RemoveFragment), bundle.Page(page));
+        if (page == QLatin1String("page2.html"))
+            QVERIFY(view.toPlainText().contains(QStringLiteral("Second page text.")));
+        if (link == QLatin1String("To the end"))
+            QVERIFY(view.verticalScrollBar()->value() > 0);
+    }
+
+    void editCommandsReachTheViewThenItsOwnTextHandling() {
+        CopiedBundle bundle(true);
+        Manual& manual = ShowManual();
+        HTMLViewer& view = manual.Webviewer();
+        QCOMPARE(view.MenuHandlerNames(),
+                 QStringList({QStringLiteral("EditClear"), QStringLiteral("EditCopy"),
+                              QStringLiteral("EditCut"), QStringLiteral("EditPaste"),
+                              QStringLiteral("EditSelectAll")}));
+        QVERIFY(QTest::qWaitForWindowActive(&manual));
+        view.setFocus();
+        QVERIFY(view.hasFocus());
+
+        // Handlers added after the view's own run only when those report "not handled".
+        QStringList reached;
+        for (const QString& name : {QStringLiteral("EditCopy"), QStringLiteral("EditSelectAll"),
+                                    QStringLiteral("EditPaste"), QStringLiteral("EditUndo")})
+            view.AddMenuHandler(name, [&reached, name] {
+                reached << name;
+                return false;
+            });
+
+        QTextCursor selection = view.document()->find(QStringLiteral("Line 7 of the manual."));
+        view.setTextCursor(selection);
+        QApplication::clipboard()->clear();
+        TriggerMenuItem(QStringLiteral("EditCopy"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Line 7 of the manual."));
+
+        TriggerMenuItem(QStringLiteral("EditSelectAll"));
+        TriggerMenuItem(QStringLiteral("EditCopy"));
+        QCOMPARE(QApplication::clipboard()->text(), view.toPlainText());
+
+        // The manual is read-only: pasting changes nothing.
+        const QString before = view.toPlainText();
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        TriggerMenuItem(QStringLiteral("EditPaste"));
+        QCOMPARE(view.toPlainText(), before);
+
+        QCOMPARE(reached, QStringList({QStringLiteral("EditCopy"), QStringLiteral("EditSelectAll"),
+                                       QStringLiteral("EditCopy"), QStringLiteral("EditPaste")}));
+    }
+};
+
+LIRAMOND_TEST_MAIN(HelpWindowTest)
+#include "tst_help.moc"
