@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Label.h"
+#include "PushButton.h"
+#include "TextArea.h"
+#include "Window.h"
+
+// The trial window: a sample text in the font of the specimen row clicked, with OK to install
+// that font and Cancel to come back.
+class Play : public Window {
+    Q_OBJECT
+public:
+    static Play& Instance();
+
+    TextArea& TextArea1() const;
+    PushButton& PushButton1() const;
+    Label& Label1() const;
+    PushButton& PushButton2() const;
+
+    void TextArea1_Open(TextArea& sender);
+    bool TextArea1_KeyDown(TextArea& sender, const QString& key);
+    void TextArea1_KeyUp(TextArea& sender, const QString& key);
+    void PushButton1_Action(PushButton& sender);
+    void PushButton2_Action(PushButton& sender);
+
+protected:
+    void Layout() override;
+    void CreateControls() override;
+
+private:
+    void CreateControls0();
+};
