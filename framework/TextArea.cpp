@@ -72,19 +72,6 @@ void TextArea::SetSelLength(qint64 length) {
     setTextCursor(cursor);
 }
 
-bool TextArea::event(QEvent* event) {
-    // Return makes a line break here rather than pressing the window's default button.
-    if (event->type() == QEvent::ShortcutOverride && !isReadOnly()) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            event->accept();
-            return true;
-        }
-    }
-    return QPlainTextEdit::event(event);
-}
-
 void TextArea::keyPressEvent(QKeyEvent* event) {
     if (KeyDown && Runtime::Dispatch([&] { return KeyDown(event->text()); })) {
         event->accept();

@@ -39,7 +39,6 @@ public:
     std::function<void(const QString& key)> KeyUp;
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
