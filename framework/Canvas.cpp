@@ -14,7 +14,21 @@ Canvas::Canvas(QWidget* parent)
 
 void Canvas::SetBackdrop(const Picture& picture) {
     m_backdrop = picture;
+    UpdateOpaqueness();
     update();
+}
+
+// An opaque backdrop over the whole canvas hides what lies behind it, so Qt need not paint that.
+void Canvas::UpdateOpaqueness() {
+    const bool covered = m_backdrop && !m_backdrop->hasAlphaChannel() &&
+                         m_backdrop->deviceIndependentSize().toSize().expandedTo(size()) ==
+                             m_backdrop->deviceIndependentSize().toSize();
+    setAttribute(Qt::WA_OpaquePaintEvent, covered);
+}
+
+void Canvas::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    UpdateOpaqueness();
 }
 
 void Canvas::SetAllowFocus(bool allow) {
@@ -26,14 +40,16 @@ void Canvas::Scroll(qint64 deltaX, qint64 deltaY, qint64, qint64, qint64, qint64
     update();
 }
 
-void Canvas::paintEvent(QPaintEvent*) {
+void Canvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    Graphics graphics(painter);
+    // The backdrop lies under whatever Paint draws.
     if (m_backdrop)
-        painter.drawPixmap(0, 0, *m_backdrop);
-    if (Paint) {
-        Graphics graphics(painter);
+        graphics.SetUnderlay(
+            [backdrop = m_backdrop](QPainter& p) { p.drawPixmap(0, 0, *backdrop); },
+            event->region());
+    if (Paint)
         Runtime::Dispatch([&] { Paint(graphics); });
-    }
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event) {

@@ -33,11 +33,14 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void UpdateOpaqueness();
+
     Picture m_backdrop;
     bool m_pressClaimed = false;
     QPoint m_wheelRemainder;
