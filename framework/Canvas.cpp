@@ -20,9 +20,11 @@ void Canvas::SetBackdrop(const Picture& picture) {
 
 // An opaque backdrop over the whole canvas hides what lies behind it, so Qt need not paint that.
 void Canvas::UpdateOpaqueness() {
-    const bool covered = m_backdrop && !m_backdrop->hasAlphaChannel() &&
-                         m_backdrop->deviceIndependentSize().toSize().expandedTo(size()) ==
-                             m_backdrop->deviceIndependentSize().toSize();
+    bool covered = false;
+    if (m_backdrop && !m_backdrop->hasAlphaChannel()) {
+        const QSizeF backdrop = m_backdrop->deviceIndependentSize();
+        covered = backdrop.width() >= width() && backdrop.height() >= height();
+    }
     setAttribute(Qt::WA_OpaquePaintEvent, covered);
 }
 
