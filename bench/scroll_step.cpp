@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
         floor.hide();
         QCoreApplication::processEvents();
         const int before = canvasPaints.paints;
-        scroll.push_back(NanosecondsPerStep(
-            steps, [&](int i) { window.ScrollBar1().SetValue(ValueAt(i)); }));
+        scroll.push_back(
+            NanosecondsPerStep(steps, [&](int i) { window.ScrollBar1().SetValue(ValueAt(i)); }));
         if (canvasPaints.paints - before != steps) {
             std::fprintf(stderr, "the canvas painted %d times in %d steps\n",
                          canvasPaints.paints - before, steps);
