@@ -63,8 +63,8 @@ MessageDialog Confirmation(const Shortfall& shortfall) {
 
 void Window1::PbActivate_Action(PushButton& sender) {
     const bool activating = !Module1::Activated;
-    // A failed deactivation asks the application to quit, which closes this window: stop
-    // touching it once it is gone.
+    // A failed deactivation asks the application to quit, which closes this window and may
+    // delete it during a yield; the loop goes on without touching it.
     const QPointer<Window1> self(this);
     const QPointer<PushButton> button(&sender);
     Shortfall shortfall;
@@ -81,14 +81,13 @@ void Window1::PbActivate_Action(PushButton& sender) {
                 shortfall.failed << item;
         }
         Runtime::DoEvents();
-        if (!self || !button)
-            return;
     }
-    sender.SetCaption(CaptionFor(activating));
+    if (button)
+        button->SetCaption(CaptionFor(activating));
     Module1::isActivated(activating);
     Module1::Activated = activating;
-    if (activating)
-        Confirmation(shortfall).ShowModalWithin(*this);
+    if (activating && self)
+        Confirmation(shortfall).ShowModalWithin(*self);
 }
 
 void Window1::PbActivate_Open(PushButton& sender) {
