@@ -29,6 +29,7 @@ QString CaptionFor(bool activated) {
 struct Shortfall {
     QStringList missing;
     QStringList failed;
+    int activated = 0;
     bool IsEmpty() const { return missing.isEmpty() && failed.isEmpty(); }
 };
 
@@ -54,8 +55,9 @@ MessageDialog Confirmation(const Shortfall& shortfall) {
     if (!shortfall.failed.isEmpty())
         lines << QStringLiteral("Could not be activated: %1. The system log tells more.")
                      .arg(shortfall.failed.join(QStringLiteral(", ")));
-    lines << QStringLiteral("The other fonts now appear in the Fonts menu of all standard "
-                            "applications.");
+    if (shortfall.activated > 0)
+        lines << QStringLiteral("The other fonts now appear in the Fonts menu of all standard "
+                                "applications.");
     dialog.Explanation = lines.join(QLatin1Char('\n'));
     return dialog;
 }
@@ -77,7 +79,9 @@ void Window1::PbActivate_Action(PushButton& sender) {
                 shortfall.missing << item;
             else if (!activating)
                 Module1::UnRegisterFontForURL(file.ShellPath());
-            else if (!Module1::RegisterFontForURL(file.ShellPath()))
+            else if (Module1::RegisterFontForURL(file.ShellPath()))
+                ++shortfall.activated;
+            else
                 shortfall.failed << item;
         }
         Runtime::DoEvents();

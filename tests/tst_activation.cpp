@@ -116,6 +116,7 @@ struct Sheet {
     QStringList buttons;
     QWidget* parent = nullptr;
     Qt::WindowModality modality = Qt::NonModal;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
 // Answers the confirmation with its only button and keeps what it showed.
@@ -133,6 +134,7 @@ void AnswerSheet(Sheet* sheet) {
             sheet->buttons << button->text();
         sheet->parent = box->parentWidget();
         sheet->modality = box->windowModality();
+        sheet->icon = box->icon();
         box->buttons().constFirst()->click();
     });
 }
@@ -187,6 +189,7 @@ private slots:
         QCOMPARE(sheet.buttons, QStringList{QStringLiteral("OK")});
         QCOMPARE(sheet.parent, &MainWindow());
         QCOMPARE(sheet.modality, Qt::WindowModal);
+        QCOMPARE(sheet.icon, QMessageBox::Information);
 
         QCOMPARE(MainWindow().PbActivate().Caption(), QStringLiteral("Deactivate fonts"));
         QVERIFY(Module1::Activated);
@@ -279,6 +282,7 @@ private slots:
         QCOMPARE(sheet.message, QStringLiteral("Some fonts could not be activated."));
         for (const QString& file : FontFiles())
             QCOMPARE(sheet.explanation.contains(file), explanation.contains(file));
+        QCOMPARE(sheet.explanation.contains(QStringLiteral("now appear")), explanation.size() < 12);
         QCOMPARE(sheet.buttons, QStringList{QStringLiteral("OK")});
         QStringList entries;
         for (const QString& file : failed)
