@@ -5,7 +5,6 @@
 #include "ProcessFonts.h"
 #include "UserFontLinks.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 using namespace FontActivation;
@@ -36,10 +35,13 @@ int ActivateForUser(const QString& path, const UserFontLinks& links) {
     if (!links.MakeFolder(&folderCreated))
         return NoFontFolder;
     // Loaded first, so that a font this process cannot use is never offered to the others.
-    if (!ProcessFonts::Load(path))
+    if (!ProcessFonts::Load(path)) {
+        links.RemoveFolderIfEmpty();
         return NotLoaded;
+    }
     if (!links.Link(path)) {
         ProcessFonts::Unload(path);
+        links.RemoveFolderIfEmpty();
         return CannotLink;
     }
     FontconfigCache::Refresh(links.Folder());
