@@ -12,7 +12,7 @@ import time
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 21
-probe = os.path.join(build, "bench", "startup_probe")
+probe = os.path.join(build, "bench", "startup_bench")
 
 env = dict(os.environ)
 env.setdefault("QT_QPA_PLATFORM", "offscreen")
