@@ -58,9 +58,12 @@ QMap<QString, QByteArray> Contents(const QString& folder) {
     return contents;
 }
 
+// Names in plain code-point order, as QMap keeps its keys.
 QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
+    QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    names.sort(Qt::CaseSensitive);
+    return names;
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
