@@ -32,6 +32,8 @@ def median(mode):
     return statistics.median(once(mode) for _ in range(runs))
 
 
-liramond, bare = median("liramond"), median("bare")
-print(f"first paint: Liramond {liramond:.1f} ms, bare Qt window {bare:.1f} ms "
-      f"(medians of {runs}); ratio {liramond / bare:.2f} (budget 1.50)")
+liramond, bare, text = median("liramond"), median("bare"), median("text")
+print(f"first paint (medians of {runs}): Liramond {liramond:.1f} ms, bare Qt window {bare:.1f} ms, "
+      f"bare window with one label {text:.1f} ms")
+print(f"ratio to the bare window {liramond / bare:.2f} (budget 1.50); "
+      f"to the window with a label {liramond / text:.2f}")

@@ -23,6 +23,7 @@ PAPER = (250, 246, 236)
 INK = (38, 34, 48)
 FAINT = (140, 128, 112)
 RULE = (214, 204, 188)
+PALETTE_SIZE = 32
 SAMPLES = ["Handwritten letters, kindly yours", "The quick brown fox jumps over the lazy dog"]
 
 
@@ -55,6 +56,9 @@ def main():
     for index, name in enumerate(TABLE, start=1):
         draw_row(draw, (index - 1) * ROW, index, name)
     OUT.parent.mkdir(parents=True, exist_ok=True)
+    # A small palette keeps the antialiased ink and decodes several times faster than full RGB,
+    # which the program does on every start.
+    image = image.quantize(colors=PALETTE_SIZE, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
     image.save(OUT, "PNG", optimize=True)
     print(OUT.relative_to(ROOT))
 
