@@ -152,6 +152,24 @@ private slots:
     }
 
     // What activation refuses; nothing that stood there is changed.
+    // A link whose file is gone was left by a bundle that has since moved: it is replaced on
+    // activation and removed on deactivation, as it hides nobody's font.
+    void aLinkToAMovedBundleGivesWay() {
+        const QString font = BundleFont(QStringLiteral("Galvire"));
+        const QString entry = LinkFor(QStringLiteral("Galvire"));
+        QVERIFY(QDir().mkpath(LinkFolder()));
+        QVERIFY(QFile::link(Scratch() + QStringLiteral("/OldPlace/Galvire.ttf"), entry));
+
+        QCOMPARE(Activate(font), int(FontActivation::Done));
+        QCOMPARE(QFileInfo(entry).symLinkTarget(), QFileInfo(font).absoluteFilePath());
+
+        QVERIFY(QFile::remove(entry));
+        QVERIFY(QFile::link(Scratch() + QStringLiteral("/OldPlace/Galvire.ttf"), entry));
+        QCOMPARE(Deactivate(font), int(FontActivation::Done));
+        QVERIFY(!QFileInfo(entry).isSymLink());
+        QDir(LinkFolder()).removeRecursively();
+    }
+
     void activationRefuses_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("identifier");

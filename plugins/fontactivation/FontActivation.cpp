@@ -28,6 +28,11 @@ int ActivateForUser(const QString& path, const UserFontLinks& links) {
         return Done;
     case UserFontLinks::Entry::Other:
         return InTheWay;
+    case UserFontLinks::Entry::DanglingLink:
+        // A link to nothing hides no one's font: it makes way for the new one.
+        if (!links.Unlink(path))
+            return CannotLink;
+        break;
     case UserFontLinks::Entry::None:
         break;
     }
@@ -60,6 +65,7 @@ int DeactivateForUser(const QString& path, const UserFontLinks& links) {
     case UserFontLinks::Entry::Other:
         return InTheWay;
     case UserFontLinks::Entry::LinkToFile:
+    case UserFontLinks::Entry::DanglingLink:
         break;
     }
     if (!links.Unlink(path))

@@ -30,8 +30,9 @@ UserFontLinks::Entry UserFontLinks::EntryFor(const QString& fontFile) const {
     if (QDir::cleanPath(entry.symLinkTarget()) == QDir::cleanPath(file.absoluteFilePath()))
         return Entry::LinkToFile;
     const QString target = entry.canonicalFilePath();
-    return !target.isEmpty() && target == file.canonicalFilePath() ? Entry::LinkToFile
-                                                                   : Entry::Other;
+    if (target.isEmpty())
+        return Entry::DanglingLink;
+    return target == file.canonicalFilePath() ? Entry::LinkToFile : Entry::Other;
 }
 
 bool UserFontLinks::MakeFolder(bool* created) const {

@@ -13,9 +13,10 @@ public:
     QString Folder() const { return m_folder; }
     QString LinkPath(const QString& fontFile) const;
 
-    enum class Entry { None, LinkToFile, Other };
-    // What stands under the font file's name: nothing, our link to that very file, or anything
-    // else (a file of the user's, a link to another file).
+    enum class Entry { None, LinkToFile, DanglingLink, Other };
+    // What stands under the font file's name: nothing, our link to that very file, a link whose
+    // file is gone (left from a former place of the bundle), or anything else (a file of the
+    // user's, a link to another existing file).
     Entry EntryFor(const QString& fontFile) const;
 
     // Makes the folder when missing; False when it cannot be made. Created tells whether it was.
