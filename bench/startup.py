@@ -12,7 +12,7 @@ import time
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 21
-probe = os.path.join(build, "bench", "startup_probe")
+probe = os.path.join(build, "bench", "startup_bench")
 
 env = dict(os.environ)
 env.setdefault("QT_QPA_PLATFORM", "offscreen")
@@ -32,6 +32,8 @@ def median(mode):
     return statistics.median(once(mode) for _ in range(runs))
 
 
-liramond, bare = median("liramond"), median("bare")
-print(f"first paint: Liramond {liramond:.1f} ms, bare Qt window {bare:.1f} ms "
-      f"(medians of {runs}); ratio {liramond / bare:.2f} (budget 1.50)")
+liramond, bare, text = median("liramond"), median("bare"), median("text")
+print(f"first paint (medians of {runs}): Liramond {liramond:.1f} ms, bare Qt window {bare:.1f} ms, "
+      f"bare window with one label {text:.1f} ms")
+print(f"ratio to the bare window {liramond / bare:.2f} (budget 1.50); "
+      f"to the window with a label {liramond / text:.2f}")

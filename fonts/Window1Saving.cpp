@@ -1,6 +1,30 @@
+#include "MessageDialog.h"
+#include "SaveDialog.h"
+#include "TPSF.h"
 #include "Window1.h"
+#include "WindowOrtaneExtractFonts.h"
 
-void Window1::PBExtractFontFiles_Action(PushButton&) {}
+void Window1::PBExtractFontFiles_Action(PushButton&) {
+    WindowOrtaneExtractFonts::Instance().ShowWithin(*this);
+    FolderItem source = TPSF::Resources()->Child(QStringLiteral("appfonts"), true);
+    const Checked<FolderItem> destination =
+        GetSaveFolderItem(QStringLiteral("special/any"), QStringLiteral("Liramond"));
+    if (destination)
+        source.CopyFileTo(*destination);
+    WindowOrtaneExtractFonts::Instance().Close();
+
+    // A failed copy leaves nothing behind; the user learns what went wrong.
+    if (destination && source.LastErrorCode() != 0) {
+        MessageDialog dialog;
+        dialog.Icon = 1;
+        dialog.Message = QStringLiteral("The font files could not be saved to %1.")
+                             .arg(destination->NativePath());
+        dialog.Explanation = source.LastErrorMessage();
+        dialog.ShowModalWithin(*this);
+    }
+}
+
 bool Window1::FileSavethefontfiles_Action() {
-    return false;
+    PBExtractFontFiles().Push();
+    return true;
 }

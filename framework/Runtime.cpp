@@ -38,6 +38,15 @@ State& TheState() {
     return state;
 }
 
+void AddApplicationFonts() {
+    const QString fontsPath = MainBundle::ApplicationFontsPath();
+    if (fontsPath.isEmpty())
+        return;
+    const QDir fonts(fontsPath);
+    for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(fonts.filePath(name));
+}
+
 } // namespace
 
 namespace Runtime {
@@ -66,12 +75,10 @@ Application* AppObject() {
 }
 
 void RunFrameworkInitialization(const std::function<void()>& lateStartup) {
-    const QString fontsPath = MainBundle::ApplicationFontsPath();
-    if (!fontsPath.isEmpty()) {
-        const QDir fonts(fontsPath);
-        for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
-            QFontDatabase::addApplicationFont(fonts.filePath(name));
-    }
+    // The first window needs none of the bundle's fonts, so they are added in the event loop's
+    // first turn, after it has been drawn and before any input is handled.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), AddApplicationFonts,
+                              Qt::QueuedConnection);
     if (Application* app = AppObject())
         Dispatch([app] { app->Event_Open(); });
     lateStartup();

@@ -47,7 +47,9 @@ void TextOutputStream::WriteLine(const QString& text) {
 }
 
 void TextOutputStream::Close() {
-    if (!m_file.commit())
+    // QSaveFile::commit does not see a write error of its own final flush (a full disk would
+    // leave a truncated file in place of the old one): flush first and look.
+    if (!m_file.flush() || !m_file.commit())
         throw IOException(
             QStringLiteral("Cannot save %1: %2").arg(m_file.fileName(), m_file.errorString()));
 }
@@ -57,7 +59,8 @@ TextInputStream::TextInputStream(const QString& path)
 
 std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& file) {
     std::unique_ptr<TextInputStream> stream(new TextInputStream(file.NativePath()));
-    if (QFileInfo(file.NativePath()).isDir() || !stream->m_file.open(QIODevice::ReadOnly))
+    // Only plain files: opening a pipe would wait for a writer, a folder has no text.
+    if (!QFileInfo(file.NativePath()).isFile() || !stream->m_file.open(QIODevice::ReadOnly))
         throw IOException(QStringLiteral("Cannot open %1 for reading.").arg(file.NativePath()));
     return stream;
 }

@@ -37,7 +37,9 @@ private slots:
         QVERIFY(App().police.isEmpty());
     }
 
+    // They are added in the event loop's first turn, after the main window has been drawn.
     void theBundleFontsAreUsableInTheProcess() {
+        Runtime::DoEvents();
         const QStringList families = QFontDatabase::families();
         for (const char* family : {"Brisvane", "Dorvessa", "JorvanneItalic"})
             QVERIFY2(families.contains(QLatin1String(family)), family);

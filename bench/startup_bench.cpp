@@ -1,10 +1,12 @@
 // Prints the CLOCK_MONOTONIC time (ns) of the first paint of a window, then ends.
-// "liramond": the program's own start-up and main window; "bare": an empty Qt window.
+// "liramond": the program's own start-up and main window; "bare": an empty Qt window;
+// "text": the same window with one line of text, which starts Qt's font system.
 #include "Runtime.h"
 #include "fonts/Window1.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
@@ -40,12 +42,15 @@ private:
 
 int main(int argc, char** argv) {
     const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
+    const bool text = argc > 1 && std::strcmp(argv[1], "text") == 0;
     Runtime::Start(argc, argv);
     FirstPaint probe;
     qApp->installEventFilter(&probe);
-    if (bare) {
+    if (bare || text) {
         auto* window = new QWidget;
         window->resize(710, 664);
+        if (text)
+            new QLabel(QStringLiteral("Click on the font to try it out"), window);
         window->show();
         QApplication::exec();
         return Runtime::Finish();

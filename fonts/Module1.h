@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The program's font activation: one font file at a time through the font-activation plug-in,
+// the in-memory flag, and the state file that keeps the flag from one run to the next.
+namespace Module1 {
+// True when the program last activated the bundle's fonts.
+extern bool Activated;
+
+// Activates the font file at the shell path; a failure goes to the system log. Returns False
+// when the file could not be activated (an empty path is nothing to do and returns True).
+bool RegisterFontForURL(const QString& path);
+// Deactivates the font file at the shell path; a failure goes to the system log and quits the
+// application.
+void UnRegisterFontForURL(const QString& path);
+
+// The flag as the state file "activated.txt" keeps it. Reading never fails: a file that cannot
+// be read means not activated. Writing replaces the file whole or throws IOException.
+bool isActivated();
+void isActivated(bool value);
+} // namespace Module1

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Label.h"
+#include "Window.h"
+
+// The notice shown over the main window while the user picks where to save the font files.
+class WindowOrtaneExtractFonts : public Window {
+    Q_OBJECT
+public:
+    static WindowOrtaneExtractFonts& Instance();
+
+    Label& Label1() const;
+
+protected:
+    void Layout() override;
+    void CreateControls() override;
+
+private:
+    void CreateControls0();
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "FolderItem.h"
+
+#include <QString>
+
+// Activating a font file for the user's applications: a symbolic link to the file in
+// $XDG_DATA_HOME/fonts/<bundle identifier>/, fontconfig's cache for that folder brought up to date
+// so that every application started afterwards lists the font, and the font loaded in this
+// process. With OnlyLocal, this process alone. Synchronous; 0 on success.
+namespace FontActivation {
+enum Result : int {
+    Done = 0,
+    NotAFont = 1,     // missing, unreadable or no font in it
+    NoFontFolder = 2, // no bundle identifier, or the folder cannot be made
+    CannotLink = 3,
+    InTheWay = 4, // another file, or a link to another file, stands under that name
+    CannotUnlink = 5,
+    NotLoaded = 6, // this process could not load the font
+};
+} // namespace FontActivation
+
+// The bundle identifier is the main bundle's.
+int FontActivateMBS(const FolderItem& file, bool OnlyLocal);
+int FontDeactivateMBS(const FolderItem& file, bool OnlyLocal);
+
+int FontActivateMBS(const FolderItem& file, bool OnlyLocal, const QString& bundleIdentifier);
+int FontDeactivateMBS(const FolderItem& file, bool OnlyLocal, const QString& bundleIdentifier);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The parts of fontconfig that activation needs, on the process's current configuration.
+namespace FontconfigCache {
+// True when fontconfig finds at least one face in the file.
+bool IsFontFile(const QString& path);
+// Scans the folder's fonts anew and writes its cache, so that new processes read the cache
+// instead of scanning the folder themselves.
+void Refresh(const QString& folder);
+// Updates the folder's cache for a subfolder that came or went; the fonts listed stay as cached.
+// Does nothing when the folder has no cache yet.
+void RefreshSubfolders(const QString& folder);
+// Removes the cache of a folder that is gone.
+void Forget(const QString& folder);
+} // namespace FontconfigCache

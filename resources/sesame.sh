@@ -1,0 +1,76 @@
+#!/bin/sh
+# Installs one font file for the current user: copies it into the user's font
+# folder and refreshes fontconfig's cache there, so that applications started
+# afterwards list it.
+#   sesame.sh FONTFILE
+# Exits 0 on success; otherwise says why on standard error and exits non-zero,
+# leaving nothing half-copied behind.
+set -u
+
+me=sesame.sh
+tmp=
+
+fail() {
+    printf '%s: %s\n' "$me" "$1" >&2
+    exit "${2:-1}"
+}
+
+# Called by the EXIT trap.
+# shellcheck disable=SC2317
+cleanup() {
+    if [ -n "$tmp" ]; then
+        rm -f -- "$tmp"
+    fi
+}
+trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+[ "$#" -eq 1 ] || fail "usage: $me FONTFILE (exactly one font file)" 2
+font=$1
+[ -n "$font" ] || fail "no font file given" 2
+
+# A name that starts with "-" must not pass for an option of the tools below.
+case $font in
+    -*) font=./$font ;;
+esac
+
+[ -e "$font" ] || fail "no such file: $1"
+[ -f "$font" ] || fail "not a regular file: $1"
+[ -r "$font" ] || fail "cannot read: $1"
+families=$(fc-query --format '%{family}\n' -- "$font" 2>/dev/null) || families=
+[ -n "$families" ] || fail "not a font file: $1"
+
+# XDG: an unset, empty or relative XDG_DATA_HOME means ~/.local/share.
+data=${XDG_DATA_HOME:-}
+case $data in
+    /*) ;;
+    *)
+        [ -n "${HOME:-}" ] || fail "neither XDG_DATA_HOME nor HOME is set"
+        data=$HOME/.local/share
+        ;;
+esac
+dir=$data/fonts
+name=${font##*/}
+
+mkdir -p -- "$dir" 2>/dev/null || fail "cannot create the font folder: $dir"
+[ -w "$dir" ] || fail "cannot write into the font folder: $dir"
+[ ! -d "$dir/$name" ] || fail "a folder is in the way: $dir/$name"
+
+# Copy under a temporary name in the same folder, then rename: the font appears
+# whole or not at all.
+tmp=$(mktemp -- "$dir/.sesame.XXXXXX" 2>/dev/null) || {
+    tmp=
+    fail "cannot write into the font folder: $dir"
+}
+cp -- "$font" "$tmp" 2>/dev/null || fail "cannot copy $1 into $dir"
+chmod 644 -- "$tmp" 2>/dev/null || fail "cannot set the permissions of the copy in $dir"
+mv -f -- "$tmp" "$dir/$name" 2>/dev/null || fail "cannot install $name into $dir"
+tmp=
+
+fc-cache -- "$dir" >/dev/null 2>&1 ||
+    fail "installed $name, but fontconfig's cache for $dir could not be refreshed"
+
+printf '%s: installed %s into %s\n' "$me" "$name" "$dir"
+exit 0

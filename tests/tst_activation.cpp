@@ -1,0 +1,325 @@
+#include "Runtime.h"
+#include "SystemLog.h"
+#include "TestEnvironment.h"
+#include "fonts/Module1.h"
+#include "fonts/TPSF.h"
+#include "fonts/Window1.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QtTest>
+
+namespace {
+const QStringList kFamilies = {QStringLiteral("Brisvane"),
+                               QStringLiteral("Cordelin"),
+                               QStringLiteral("Dorvessa"),
+                               QStringLiteral("Elvask"),
+                               QStringLiteral("Fennoch"),
+                               QStringLiteral("Galvire"),
+                               QStringLiteral("Hestrin"),
+                               QStringLiteral("Iverlach"),
+                               QStringLiteral("Jorvanne"),
+                               QStringLiteral("JorvanneBold"),
+                               QStringLiteral("JorvanneBoldItalic"),
+                               QStringLiteral("JorvanneItalic")};
+
+QStringList FontFiles(const QStringList& families = kFamilies) {
+    QStringList files;
+    for (const QString& family : families)
+        files << family + QStringLiteral(".ttf");
+    return files;
+}
+
+QString BundleCopy() {
+    return TestEnvironment::Home() + QStringLiteral("/Applications/Liramond");
+}
+QString BundleFonts() {
+    return BundleCopy() + QStringLiteral("/Resources/appFonts");
+}
+QString LinkFolder() {
+    return TestEnvironment::DataHome() + QStringLiteral("/fonts/") + TPSF::BundleIdentifier();
+}
+QString StateFile() {
+    return TestEnvironment::DataHome() + QLatin1Char('/') + TPSF::BundleIdentifier() +
+           QStringLiteral("/activated.txt");
+}
+
+// A bundle of our own, so that fonts can be taken away without touching the one that the other
+// test programs use.
+void MakeBundleCopy() {
+    const QString built = TestEnvironment::BundleDir() + QStringLiteral("/Resources");
+    QVERIFY(QDir().mkpath(BundleFonts()));
+    QVERIFY(QDir().mkpath(BundleCopy() + QStringLiteral("/bin")));
+    QVERIFY(QFile::copy(built + QStringLiteral("/bundle.ini"),
+                        BundleCopy() + QStringLiteral("/Resources/bundle.ini")));
+    for (const QString& file : FontFiles())
+        QVERIFY(QFile::copy(built + QStringLiteral("/appFonts/") + file,
+                            BundleFonts() + QLatin1Char('/') + file));
+    Runtime::SetExecutablePath(BundleCopy() + QStringLiteral("/bin/liramond"));
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList OursListed() {
+    QStringList listed;
+    const QStringList families = TestEnvironment::ListedFamilies();
+    for (const QString& family : kFamilies)
+        if (families.contains(family))
+            listed << family;
+    return listed;
+}
+
+QStringList Without(QStringList list, const QStringList& gone) {
+    for (const QString& item : gone)
+        list.removeAll(item);
+    return list;
+}
+
+// The twelve links that stand, in font-table order.
+QStringList Links() {
+    QStringList links;
+    for (const QString& file : FontFiles())
+        if (QFileInfo(LinkFolder() + QLatin1Char('/') + file).isSymLink())
+            links << file;
+    return links;
+}
+
+// Notes at every yield of the command which links stand, until a modal dialog shows.
+class YieldWatcher {
+public:
+    YieldWatcher() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QApplication::activeModalWidget())
+                m_dialogSeen = true;
+            if (!m_dialogSeen)
+                m_snapshots << Links();
+        });
+        m_timer.start(0);
+    }
+    void Stop() { m_timer.stop(); }
+    const QList<QStringList>& Snapshots() const { return m_snapshots; }
+    bool DialogSeen() const { return m_dialogSeen; }
+
+private:
+    QTimer m_timer;
+    QList<QStringList> m_snapshots;
+    bool m_dialogSeen = false;
+};
+
+struct Sheet {
+    bool shown = false;
+    QString message;
+    QString explanation;
+    QStringList buttons;
+    QWidget* parent = nullptr;
+    Qt::WindowModality modality = Qt::NonModal;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Answers the confirmation with its only button and keeps what it showed.
+void AnswerSheet(Sheet* sheet) {
+    TestEnvironment::AnswerNextModal([sheet](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            modal->close();
+            return;
+        }
+        sheet->shown = true;
+        sheet->message = box->text();
+        sheet->explanation = box->informativeText();
+        for (QAbstractButton* button : box->buttons())
+            sheet->buttons << button->text();
+        sheet->parent = box->parentWidget();
+        sheet->modality = box->windowModality();
+        sheet->icon = box->icon();
+        box->buttons().constFirst()->click();
+    });
+}
+
+Window1& MainWindow() {
+    return Window1::Instance();
+}
+
+void Click() {
+    QTest::mouseClick(&MainWindow().PbActivate(), Qt::LeftButton);
+}
+} // namespace
+
+class ActivationTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        MakeBundleCopy();
+        System::SetDebugLogSink([this](const QString& entry) { m_log << entry; });
+        TestEnvironment::StartProgram();
+    }
+
+    void init() { m_log.clear(); }
+
+    void startsNotActivatedWithoutAStateFile() {
+        QCOMPARE(MainWindow().PbActivate().Caption(), QStringLiteral("Activate fonts"));
+        QVERIFY(!Module1::Activated);
+        QVERIFY(QFileInfo(QFileInfo(StateFile()).path()).isDir());
+        QVERIFY(!QFileInfo::exists(StateFile()));
+        QVERIFY(!QFileInfo::exists(LinkFolder()));
+        QCOMPARE(OursListed(), QStringList());
+    }
+
+    void clickActivatesTheTwelveInOrderAndConfirms() {
+        Sheet sheet;
+        AnswerSheet(&sheet);
+        YieldWatcher watcher;
+        Click();
+        watcher.Stop();
+
+        // One yield after each of the thirteen items; the last, empty one changes nothing.
+        QList<QStringList> expected;
+        for (qsizetype done = 1; done <= 12; ++done)
+            expected << FontFiles().first(done);
+        expected << FontFiles();
+        QCOMPARE(watcher.Snapshots(), expected);
+
+        QVERIFY(sheet.shown);
+        QCOMPARE(sheet.message, QStringLiteral("All fonts in the app have been activated."));
+        QCOMPARE(sheet.explanation,
+                 QStringLiteral("They now appear in the all standard applications Fonts menu. "));
+        QCOMPARE(sheet.buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(sheet.parent, &MainWindow());
+        QCOMPARE(sheet.modality, Qt::WindowModal);
+        QCOMPARE(sheet.icon, QMessageBox::Information);
+
+        QCOMPARE(MainWindow().PbActivate().Caption(), QStringLiteral("Deactivate fonts"));
+        QVERIFY(Module1::Activated);
+        QVERIFY(ReadFile(StateFile()).contains("True"));
+        QCOMPARE(m_log, QStringList());
+        for (const QString& file : FontFiles())
+            QCOMPARE(QFileInfo(LinkFolder() + QLatin1Char('/') + file).canonicalFilePath(),
+                     QFileInfo(BundleFonts() + QLatin1Char('/') + file).canonicalFilePath());
+        // Another application started now lists them.
+        QCOMPARE(OursListed(), kFamilies);
+    }
+
+    void nextClickDeactivatesWithoutADialog() {
+        YieldWatcher watcher;
+        Click();
+        watcher.Stop();
+
+        QList<QStringList> expected;
+        for (qsizetype done = 1; done <= 12; ++done)
+            expected << FontFiles().sliced(done);
+        expected << QStringList();
+        QCOMPARE(watcher.Snapshots(), expected);
+        QVERIFY(!watcher.DialogSeen());
+
+        QCOMPARE(MainWindow().PbActivate().Caption(), QStringLiteral("Activate fonts"));
+        QVERIFY(!Module1::Activated);
+        QVERIFY(QFileInfo::exists(StateFile()));
+        QVERIFY(!ReadFile(StateFile()).contains("True"));
+        QCOMPARE(m_log, QStringList());
+        QCOMPARE(OursListed(), QStringList());
+    }
+
+    // Whatever stood in the way, the command ends activated, but the sheet names the files that
+    // were not activated and the log has one entry for each failure.
+    void activationWithFilesThatFail_data() {
+        QTest::addColumn<QStringList>("missing");     // taken out of the bundle
+        QTest::addColumn<QStringList>("usersOwn");    // the user's files in the link folder
+        QTest::addColumn<bool>("linkFolderBlocked");  // a plain file where the folder must be
+        QTest::addColumn<QStringList>("explanation"); // what the explanation must name
+        QTest::addColumn<QStringList>("failed");      // files the log names
+
+        const QStringList all = FontFiles();
+        QTest::newRow("two missing")
+            << QStringList{QStringLiteral("Cordelin.ttf"), QStringLiteral("JorvanneItalic.ttf")}
+            << QStringList() << false
+            << QStringList{QStringLiteral("Cordelin.ttf"), QStringLiteral("JorvanneItalic.ttf")}
+            << QStringList();
+        QTest::newRow("font folder gone") << all << QStringList() << false << all << QStringList();
+        QTest::newRow("user's own file in the way")
+            << QStringList() << QStringList{QStringLiteral("Dorvessa.ttf")} << false
+            << QStringList{QStringLiteral("Dorvessa.ttf")}
+            << QStringList{QStringLiteral("Dorvessa.ttf")};
+        QTest::newRow("user font folder not writable")
+            << QStringList() << QStringList() << true << all << all;
+    }
+
+    void activationWithFilesThatFail() {
+        QFETCH(QStringList, missing);
+        QFETCH(QStringList, usersOwn);
+        QFETCH(bool, linkFolderBlocked);
+        QFETCH(QStringList, explanation);
+        QFETCH(QStringList, failed);
+
+        const QString aside = BundleCopy() + QStringLiteral("/aside");
+        QVERIFY(QDir().mkpath(aside));
+        if (missing == FontFiles())
+            QVERIFY(QDir().rename(BundleFonts(), aside + QStringLiteral("/appFonts")));
+        else
+            for (const QString& file : missing)
+                QVERIFY(QFile::rename(BundleFonts() + QLatin1Char('/') + file,
+                                      aside + QLatin1Char('/') + file));
+        QVERIFY(QDir().mkpath(QFileInfo(LinkFolder()).path()));
+        if (linkFolderBlocked) {
+            QFile blocker(LinkFolder());
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.write("not a folder");
+        }
+        for (const QString& file : usersOwn) {
+            QVERIFY(QDir().mkpath(LinkFolder()));
+            QFile own(LinkFolder() + QLatin1Char('/') + file);
+            QVERIFY(own.open(QIODevice::WriteOnly));
+            own.write("the user's own");
+        }
+
+        Sheet sheet;
+        AnswerSheet(&sheet);
+        Click();
+
+        QVERIFY(sheet.shown);
+        QCOMPARE(sheet.message, QStringLiteral("Some fonts could not be activated."));
+        for (const QString& file : FontFiles())
+            QCOMPARE(sheet.explanation.contains(file), explanation.contains(file));
+        QCOMPARE(sheet.explanation.contains(QStringLiteral("now appear")), explanation.size() < 12);
+        QCOMPARE(sheet.buttons, QStringList{QStringLiteral("OK")});
+        QStringList entries;
+        for (const QString& file : failed)
+            entries << QStringLiteral("Problem activating ") + BundleFonts() + QLatin1Char('/') +
+                           file;
+        QCOMPARE(m_log, entries);
+        QCOMPARE(MainWindow().PbActivate().Caption(), QStringLiteral("Deactivate fonts"));
+        QVERIFY(Module1::Activated);
+        QVERIFY(ReadFile(StateFile()).contains("True"));
+        QCOMPARE(OursListed(),
+                 Without(kFamilies, QStringList(missing + failed)
+                                        .replaceInStrings(QStringLiteral(".ttf"), QString())));
+        for (const QString& file : usersOwn)
+            QCOMPARE(ReadFile(LinkFolder() + QLatin1Char('/') + file),
+                     QByteArray("the user's own"));
+
+        // Put things back and deactivate what was activated.
+        for (const QString& file : usersOwn)
+            QVERIFY(QFile::remove(LinkFolder() + QLatin1Char('/') + file));
+        if (linkFolderBlocked)
+            QVERIFY(QFile::remove(LinkFolder()));
+        if (missing == FontFiles())
+            QVERIFY(QDir().rename(aside + QStringLiteral("/appFonts"), BundleFonts()));
+        else
+            for (const QString& file : missing)
+                QVERIFY(QFile::rename(aside + QLatin1Char('/') + file,
+                                      BundleFonts() + QLatin1Char('/') + file));
+        m_log.clear();
+        Click();
+        QCOMPARE(m_log, QStringList());
+        QVERIFY(!Module1::Activated);
+        QCOMPARE(OursListed(), QStringList());
+    }
+
+private:
+    QStringList m_log;
+};
+
+LIRAMOND_TEST_MAIN(ActivationTest)
+#include "tst_activation.moc"

@@ -1,0 +1,457 @@
+#include "FolderItem.h"
+#include "Runtime.h"
+#include "SaveDialog.h"
+#include "TestEnvironment.h"
+#include "fonts/Window1.h"
+#include "fonts/WindowOrtaneExtractFonts.h"
+#include "shell/MainMenuBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QStringList kFontFiles = {"Brisvane.ttf",
+                                "Cordelin.ttf",
+                                "Dorvessa.ttf",
+                                "Elvask.ttf",
+                                "Fennoch.ttf",
+                                "Galvire.ttf",
+                                "Hestrin.ttf",
+                                "Iverlach.ttf",
+                                "Jorvanne.ttf",
+                                "JorvanneBold.ttf",
+                                "JorvanneBoldItalic.ttf",
+                                "JorvanneItalic.ttf"};
+
+const QString kNotice = QStringLiteral(
+    "This feature is for users who are already familiar with installing and manipulating fonts."
+    "\n\nYou are going to extract all the fonts from the application, so you can drag them all "
+    "into Font Book, or pass them to a typesetter or printing office.\n\nSelect the place where "
+    "to extract the fonts and click \"Save\"");
+
+QString SourceFolder() {
+    return TestEnvironment::BundleDir() + QStringLiteral("/Resources/appFonts");
+}
+
+// Every file below the folder, by relative path, with a digest of its bytes.
+QMap<QString, QByteArray> Contents(const QString& folder) {
+    QMap<QString, QByteArray> contents;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        contents.insert(QDir(folder).relativeFilePath(file.fileName()),
+                        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return contents;
+}
+
+// Names in plain code-point order, as QMap keeps its keys.
+QStringList Entries(const QString& folder) {
+    QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    names.sort(Qt::CaseSensitive);
+    return names;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// What the test saw while the save dialog was up.
+struct Seen {
+    bool saveDialog = false;
+    bool timedOut = false;
+    QString offeredName;
+    bool noticeVisible = false;
+    QWidget* noticeParent = nullptr;
+    Qt::WindowModality noticeModality = Qt::NonModal;
+    QString noticeValue;
+    QString noticeShown;
+    QStringList messages; // message boxes shown on the main window: text, then explanation
+    QList<QWidget*> messageParents;
+    QStringList questions; // questions the save dialog asked
+};
+
+// Answers the modal dialogs from a timer while the command waits in them: the save dialog is
+// looked at, then given a folder and a name (or cancelled); a replace question gets the chosen
+// answer; any other message box is recorded and dismissed.
+class Answerer : public QObject {
+public:
+    // An empty typed name keeps the offered one; a null folder cancels the dialog.
+    Answerer(QString folder, QString typed, QMessageBox::StandardButton replace = QMessageBox::No)
+        : m_folder(std::move(folder))
+        , m_typed(std::move(typed))
+        , m_replace(replace) {
+        connect(&m_poll, &QTimer::timeout, this, &Answerer::Poll);
+        m_poll.start(20);
+    }
+    Seen seen;
+
+private:
+    void Poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && box != m_lastBox) {
+            m_lastBox = box;
+            if (qobject_cast<QFileDialog*>(box->parentWidget())) {
+                seen.questions << box->text();
+                Later(box->button(m_replace));
+                if (m_replace != QMessageBox::Yes) // declined: the user gives up
+                    QTimer::singleShot(0, m_dialog, [d = m_dialog] { d->reject(); });
+            } else {
+                seen.messages << box->text() + QLatin1Char('\n') + box->informativeText();
+                seen.messageParents << box->parentWidget();
+                Later(box->defaultButton());
+            }
+            return;
+        }
+        auto* dialog = qobject_cast<SaveDialog*>(modal);
+        if (!dialog || dialog == m_dialog)
+            return;
+        m_dialog = dialog;
+        seen.saveDialog = true;
+        // A dialog that did not take the answer must not hang the test.
+        QTimer::singleShot(10000, dialog, [this, dialog] {
+            seen.timedOut = true;
+            dialog->reject();
+        });
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        seen.offeredName = name ? name->text() : QString();
+        if (auto* notice = Window::FindInstance<WindowOrtaneExtractFonts>()) {
+            seen.noticeVisible = notice->isVisible();
+            seen.noticeParent = notice->parentWidget();
+            seen.noticeModality = notice->windowModality();
+            seen.noticeValue = notice->Label1().Value();
+            seen.noticeShown = notice->Label1().text();
+        }
+        if (m_folder.isNull()) {
+            QTimer::singleShot(0, dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Escape); });
+            return;
+        }
+        dialog->setDirectory(m_folder);
+        if (!m_typed.isEmpty() && name) {
+            name->clear();
+            QTest::keyClicks(name, m_typed);
+        }
+        // Queued: accepting may ask a question, which this timer must be free to answer.
+        QTimer::singleShot(0, dialog, [name] { QTest::keyClick(name, Qt::Key_Return); });
+    }
+
+    void Later(QAbstractButton* button) {
+        QTimer::singleShot(0, button, [button] { button->click(); });
+    }
+
+    QTimer m_poll;
+    QString m_folder;
+    QString m_typed;
+    QMessageBox::StandardButton m_replace;
+    QPointer<SaveDialog> m_dialog;
+    QPointer<QMessageBox> m_lastBox;
+};
+
+enum class Route { Button, Menu, Handler };
+
+// Runs the command the way the route says and returns once it has finished.
+void RunCommand(Route route) {
+    Window1& window = Window1::Instance();
+    switch (route) {
+    case Route::Button:
+        QTest::mouseClick(&window.PBExtractFontFiles(), Qt::LeftButton);
+        break;
+    case Route::Menu:
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        MainMenuBar::Instance().Lookup(QStringLiteral("FileSavethefontfiles"))->Action()->trigger();
+        break;
+    case Route::Handler:
+        QVERIFY(window.FileSavethefontfiles_Action());
+        break;
+    }
+}
+
+// The notice is closed, and gone once deferred deletions have run.
+void VerifyNoticeGone() {
+    QVERIFY(!Window::FindInstance<WindowOrtaneExtractFonts>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto notices = QApplication::topLevelWidgets();
+    for (QWidget* widget : notices)
+        QVERIFY(!qobject_cast<WindowOrtaneExtractFonts*>(widget));
+    const auto children = Window1::Instance().findChildren<WindowOrtaneExtractFonts*>();
+    QVERIFY(children.isEmpty());
+}
+
+void VerifyNoticeWasShown(const Seen& seen) {
+    QVERIFY(seen.saveDialog);
+    QVERIFY(!seen.timedOut);
+    QCOMPARE(seen.offeredName, QStringLiteral("Liramond"));
+    QVERIFY(seen.noticeVisible);
+    QCOMPARE(seen.noticeParent, &Window1::Instance());
+    QCOMPARE(seen.noticeModality, Qt::WindowModal);
+    QCOMPARE(seen.noticeShown, kNotice);
+    QCOMPARE(seen.noticeValue.size(), 304);
+    QCOMPARE(seen.noticeValue, QString(kNotice).replace(QLatin1Char('\n'), QLatin1Char('\r')));
+}
+
+// Limits the size of any file this process writes, so a copy fails part way through.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit then fails with EFBIG
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Route)
+
+class SavingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        TestEnvironment::StartProgram();
+        QVERIFY(Window::FindInstance<Window1>());
+        const QStringList sourceFiles = Entries(SourceFolder());
+        for (const QString& font : kFontFiles)
+            QVERIFY2(sourceFiles.contains(font), qPrintable(font));
+    }
+
+    void savesTheFontFolderUnderTheChosenName_data() {
+        QTest::addColumn<Route>("route");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expectedName");
+        QTest::newRow("button, offered name") << Route::Button << QString() << "Liramond";
+        QTest::newRow("button, typed name") << Route::Button << "Fonts for print"
+                                            << "Fonts for print";
+        QTest::newRow("menu command") << Route::Menu << "From the menu"
+                                      << "From the menu";
+        QTest::newRow("menu handler") << Route::Handler << QString() << "Liramond";
+    }
+    void savesTheFontFolderUnderTheChosenName() {
+        QFETCH(Route, route);
+        QFETCH(QString, typed);
+        QFETCH(QString, expectedName);
+        QTemporaryDir place(TestEnvironment::Home() + QStringLiteral("/place-XXXXXX"));
+        Answerer answerer(place.path(), typed);
+
+        RunCommand(route);
+
+        VerifyNoticeWasShown(answerer.seen);
+        QCOMPARE(answerer.seen.messages, QStringList());
+        QCOMPARE(Entries(place.path()), QStringList{expectedName});
+        const auto copy = Contents(place.filePath(expectedName));
+        QCOMPARE(copy, Contents(SourceFolder()));
+        for (const QString& font : kFontFiles)
+            QVERIFY2(copy.contains(font), qPrintable(font));
+        VerifyNoticeGone();
+    }
+
+    // Twice: the second command builds the notice afresh and shows it again.
+    void cancelCopiesNothingAndSaysNothing() {
+        QTemporaryDir place(TestEnvironment::Home() + QStringLiteral("/place-XXXXXX"));
+        for (int time = 0; time < 2; ++time) {
+            Answerer answerer{QString(), QString()};
+            RunCommand(Route::Button);
+            VerifyNoticeWasShown(answerer.seen);
+            QCOMPARE(answerer.seen.messages, QStringList());
+            QCOMPARE(Entries(place.path()), QStringList());
+            QCOMPARE(Entries(TestEnvironment::Home()).filter(QStringLiteral("Liramond")),
+                     QStringList());
+            VerifyNoticeGone();
+        }
+    }
+
+    void replacesAFolderOnlyWhenTheUserAgrees_data() {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("replace") << QMessageBox::Yes;
+        QTest::newRow("keep") << QMessageBox::No;
+    }
+    void replacesAFolderOnlyWhenTheUserAgrees() {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QTemporaryDir place(TestEnvironment::Home() + QStringLiteral("/place-XXXXXX"));
+        const QString existing = place.filePath(QStringLiteral("Liramond"));
+        QVERIFY(QDir().mkpath(existing + QStringLiteral("/kept")));
+        WriteFile(existing + QStringLiteral("/kept/letter.txt"), "the user's own");
+        const auto before = Contents(existing);
+        Answerer answerer(place.path(), QString(), answer);
+
+        RunCommand(Route::Button);
+
+        QVERIFY(!answerer.seen.timedOut);
+        QCOMPARE(answerer.seen.questions.size(), 1);
+        QVERIFY(answerer.seen.questions.first().contains(QStringLiteral("Liramond")));
+        QCOMPARE(answerer.seen.messages, QStringList());
+        QCOMPARE(Entries(place.path()), QStringList{"Liramond"});
+        QCOMPARE(Contents(existing),
+                 answer == QMessageBox::Yes ? Contents(SourceFolder()) : before);
+        VerifyNoticeGone();
+    }
+
+    // A path that leads through a regular file cannot be written, even by root.
+    void unwritablePlaceIsReported() {
+        QTemporaryDir place(TestEnvironment::Home() + QStringLiteral("/place-XXXXXX"));
+        WriteFile(place.filePath(QStringLiteral("plain")), "not a folder");
+        const QString destination = place.filePath(QStringLiteral("plain/Liramond"));
+        Answerer answerer(place.path(), destination);
+
+        RunCommand(Route::Button);
+
+        VerifyNoticeWasShown(answerer.seen);
+        QCOMPARE(answerer.seen.messages.size(), 1);
+        QVERIFY2(answerer.seen.messages.first().contains(destination),
+                 qPrintable(answerer.seen.messages.first()));
+        QVERIFY2(answerer.seen.messages.first().contains(QStringLiteral("Not a directory")),
+                 qPrintable(answerer.seen.messages.first()));
+        QCOMPARE(answerer.seen.messageParents, QList<QWidget*>{&Window1::Instance()});
+        QCOMPARE(Entries(place.path()), QStringList{"plain"});
+        VerifyNoticeGone();
+    }
+
+    void destinationInsideTheSourceIsRefused() {
+        const auto before = Contents(SourceFolder());
+        const QString destination = SourceFolder() + QStringLiteral("/Liramond");
+        Answerer answerer(SourceFolder(), QStringLiteral("Liramond"));
+
+        RunCommand(Route::Button);
+
+        QVERIFY(!answerer.seen.timedOut);
+        QCOMPARE(answerer.seen.messages.size(), 1);
+        QVERIFY2(answerer.seen.messages.first().contains(destination),
+                 qPrintable(answerer.seen.messages.first()));
+        QCOMPARE(Contents(SourceFolder()), before);
+        QCOMPARE(Entries(SourceFolder()), QStringList(before.keys()));
+        VerifyNoticeGone();
+    }
+
+    // A typed path to a folder opens it; the name typed next is chosen there.
+    void typedPathToAFolderOpensIt_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("opened"); // relative to the place
+        QTest::newRow("absolute path") << "%1/sub"
+                                       << "sub";
+        QTest::newRow("relative with a slash") << "sub/"
+                                               << "sub";
+        QTest::newRow("parent") << ".."
+                                << ".";
+        QTest::newRow("home") << "~"
+                              << "HOME";
+    }
+    void typedPathToAFolderOpensIt() {
+        QFETCH(QString, typed);
+        QFETCH(QString, opened);
+        QTemporaryDir place(TestEnvironment::Home() + QStringLiteral("/place-XXXXXX"));
+        QVERIFY(QDir().mkpath(place.filePath(QStringLiteral("sub/deeper"))));
+        const QString expected = opened == QLatin1String("HOME")
+                                     ? QDir::homePath()
+                                     : QDir::cleanPath(place.filePath(opened));
+        SaveDialog dialog(QStringLiteral("Liramond"));
+        dialog.setDirectory(typed == QLatin1String("..") ? place.filePath(QStringLiteral("sub"))
+                                                         : place.path());
+        dialog.show();
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+
+        name->clear();
+        QTest::keyClicks(name, typed.arg(place.path()));
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.directory().absolutePath(), expected);
+
+        QTest::keyClicks(name, QStringLiteral("Liramond"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.ChosenPath(), expected + QStringLiteral("/Liramond"));
+    }
+
+    // A copy that fails part way leaves neither half a copy nor a damaged destination.
+    void failedCopyLeavesNothingPartial_data() {
+        QTest::addColumn<bool>("destinationExists");
+        QTest::newRow("new destination") << false;
+        QTest::newRow("replacing a folder") << true;
+    }
+    void failedCopyLeavesNothingPartial() {
+        QFETCH(bool, destinationExists);
+        QTemporaryDir work;
+        const QString source = work.filePath(QStringLiteral("source"));
+        QVERIFY(QDir().mkpath(source + QStringLiteral("/sub")));
+        WriteFile(source + QStringLiteral("/a.txt"), QByteArray(100, 'a'));
+        WriteFile(source + QStringLiteral("/sub/b.ttf"), QByteArray(100, 'b'));
+        WriteFile(source + QStringLiteral("/z.ttf"), QByteArray(64 * 1024, 'z'));
+        const QString place = work.filePath(QStringLiteral("place"));
+        const QString destination = place + QStringLiteral("/Liramond");
+        QVERIFY(QDir().mkpath(place));
+        if (destinationExists) {
+            QVERIFY(QDir().mkpath(destination));
+            WriteFile(destination + QStringLiteral("/old.txt"), "old");
+        }
+        const auto before = Contents(destination);
+
+        FolderItem item(source);
+        {
+            FileSizeLimit limit(1000);
+            item.CopyFileTo(FolderItem(destination));
+        }
+
+        QCOMPARE(item.LastErrorCode(), EFBIG);
+        QVERIFY2(item.LastErrorMessage().contains(QStringLiteral("z.ttf")),
+                 qPrintable(item.LastErrorMessage()));
+        QCOMPARE(Entries(place), destinationExists ? QStringList{"Liramond"} : QStringList());
+        QCOMPARE(Contents(destination), before);
+
+        // Without the limit the same copy succeeds, and a failure is not remembered.
+        item.CopyFileTo(FolderItem(destination));
+        QCOMPARE(item.LastErrorCode(), 0);
+        QCOMPARE(Contents(destination), Contents(source));
+        QCOMPARE(Entries(place), QStringList{"Liramond"});
+    }
+
+    void copyIsRefusedWhereItWouldDestroyTheSource_data() {
+        QTest::addColumn<QString>("destination");
+        QTest::newRow("the source itself") << "source";
+        QTest::newRow("inside the source") << "source/sub/copy";
+        QTest::newRow("through a link into the source") << "link/copy";
+        QTest::newRow("a folder holding the source") << ".";
+    }
+    void copyIsRefusedWhereItWouldDestroyTheSource() {
+        QFETCH(QString, destination);
+        QTemporaryDir work;
+        const QString source = work.filePath(QStringLiteral("source"));
+        QVERIFY(QDir().mkpath(source + QStringLiteral("/sub")));
+        WriteFile(source + QStringLiteral("/a.ttf"), "font");
+        QVERIFY(
+            QFile::link(source + QStringLiteral("/sub"), work.filePath(QStringLiteral("link"))));
+        const QStringList before = Entries(work.path());
+
+        FolderItem item(source);
+        item.CopyFileTo(FolderItem(work.filePath(destination)));
+
+        QCOMPARE(item.LastErrorCode(), EINVAL);
+        QCOMPARE(Entries(work.path()), before);
+        QCOMPARE(Entries(source), (QStringList{"a.ttf", "sub"}));
+        QCOMPARE(Entries(source + QStringLiteral("/sub")), QStringList());
+    }
+};
+
+LIRAMOND_TEST_MAIN(SavingTest)
+#include "tst_saving.moc"
