@@ -1,6 +1,7 @@
-// One scroll step of the specimen (the scroll bar's value changes, ValueChanged runs, the window
-// repaints) against the floor: one QPainter::drawPixmap of the same picture, at the same place on
-// the same window surface. Prints the medians and their ratio.
+// One scroll step of the specimen against the floor: one QPainter::drawPixmap of the same picture,
+// at the same place on the same window surface. Two figures: the whole step (the scroll bar's
+// value changes, ValueChanged runs, the window repaints, the scroll bar's slider included) and the
+// canvas's part alone (ValueChanged and the canvas's repaint), which has the 1.5 budget.
 #include "Runtime.h"
 #include "fonts/Window1.h"
 #include "shell/Pictures.h"
@@ -92,22 +93,26 @@ int main(int argc, char** argv) {
     std::vector<double> scroll;
     std::vector<double> handlerOnly;
     std::vector<double> drawPixmap;
+    bool failed = false;
     for (int round = 0; round < rounds; ++round) {
         floor.hide();
         QCoreApplication::processEvents();
-        const int before = canvasPaints.paints;
+        int before = canvasPaints.paints;
         scroll.push_back(
             NanosecondsPerStep(steps, [&](int i) { window.ScrollBar1().SetValue(ValueAt(i)); }));
-        if (canvasPaints.paints - before != steps) {
-            std::fprintf(stderr, "the canvas painted %d times in %d steps\n",
-                         canvasPaints.paints - before, steps);
-            return 1;
-        }
-        window.ScrollBar1().SetValue(0);
+        const int scrollPaints = canvasPaints.paints - before;
         // The canvas's part alone: ValueChanged's scroll and the canvas's repaint, without the
         // scroll bar redrawing its own slider.
+        before = canvasPaints.paints;
         handlerOnly.push_back(NanosecondsPerStep(
             steps, [&](int) { window.ScrollBar1_ValueChanged(window.ScrollBar1()); }));
+        const int handlerPaints = canvasPaints.paints - before;
+        if (scrollPaints != steps || handlerPaints != steps) {
+            std::fprintf(stderr, "the canvas painted %d and %d times in twice %d steps\n",
+                         scrollPaints, handlerPaints, steps);
+            failed = true;
+            break;
+        }
 
         floor.show();
         floor.raise();
@@ -120,8 +125,13 @@ int main(int argc, char** argv) {
         if (floor.paints - floorBefore != steps) {
             std::fprintf(stderr, "the floor painted %d times in %d steps\n",
                          floor.paints - floorBefore, steps);
-            return 1;
+            failed = true;
+            break;
         }
+    }
+    if (failed) {
+        Runtime::Finish();
+        return 1;
     }
     const double stepNs = Median(scroll);
     const double canvasNs = Median(handlerOnly);
