@@ -82,23 +82,29 @@ void Play::CreateControls0() {
     setTabOrder(&PushButton1(), &PushButton2());
 }
 
+// The families of the specimen rows, by font-table index from 1; the bundle's font files carry
+// the same names.
+QString Play::Family(qint64 fonte) {
+    static const QStringList families = {QString(),
+                                         QStringLiteral("Brisvane"),
+                                         QStringLiteral("Cordelin"),
+                                         QStringLiteral("Dorvessa"),
+                                         QStringLiteral("Elvask"),
+                                         QStringLiteral("Fennoch"),
+                                         QStringLiteral("Galvire"),
+                                         QStringLiteral("Hestrin"),
+                                         QStringLiteral("Iverlach"),
+                                         QStringLiteral("Jorvanne"),
+                                         QStringLiteral("JorvanneBold"),
+                                         QStringLiteral("JorvanneBoldItalic"),
+                                         QStringLiteral("JorvanneItalic")};
+    return families.value(fonte);
+}
+
 // The family is settled here, once per window: later key handlers reapply it.
 void Play::TextArea1_Open(TextArea&) {
-    const QStringList families = {QString(),
-                                  QStringLiteral("Brisvane"),
-                                  QStringLiteral("Cordelin"),
-                                  QStringLiteral("Dorvessa"),
-                                  QStringLiteral("Elvask"),
-                                  QStringLiteral("Fennoch"),
-                                  QStringLiteral("Galvire"),
-                                  QStringLiteral("Hestrin"),
-                                  QStringLiteral("Iverlach"),
-                                  QStringLiteral("Jorvanne"),
-                                  QStringLiteral("JorvanneBold"),
-                                  QStringLiteral("JorvanneBoldItalic"),
-                                  QStringLiteral("JorvanneItalic")};
-    TextArea1().SetTextFont(families.value(App().fonte));
-    App().police = families.value(App().fonte);
+    TextArea1().SetTextFont(Family(App().fonte));
+    App().police = Family(App().fonte);
 }
 
 bool Play::TextArea1_KeyDown(TextArea&, const QString&) {
