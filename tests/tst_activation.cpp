@@ -10,18 +10,7 @@
 #include <QtTest>
 
 namespace {
-const QStringList kFamilies = {QStringLiteral("Brisvane"),
-                               QStringLiteral("Cordelin"),
-                               QStringLiteral("Dorvessa"),
-                               QStringLiteral("Elvask"),
-                               QStringLiteral("Fennoch"),
-                               QStringLiteral("Galvire"),
-                               QStringLiteral("Hestrin"),
-                               QStringLiteral("Iverlach"),
-                               QStringLiteral("Jorvanne"),
-                               QStringLiteral("JorvanneBold"),
-                               QStringLiteral("JorvanneBoldItalic"),
-                               QStringLiteral("JorvanneItalic")};
+const QStringList kFamilies = TestEnvironment::FontTable();
 
 QStringList FontFiles(const QStringList& families = kFamilies) {
     QStringList files;

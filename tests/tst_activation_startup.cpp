@@ -8,18 +8,7 @@
 #include <QtTest>
 
 namespace {
-const QStringList kFamilies = {QStringLiteral("Brisvane"),
-                               QStringLiteral("Cordelin"),
-                               QStringLiteral("Dorvessa"),
-                               QStringLiteral("Elvask"),
-                               QStringLiteral("Fennoch"),
-                               QStringLiteral("Galvire"),
-                               QStringLiteral("Hestrin"),
-                               QStringLiteral("Iverlach"),
-                               QStringLiteral("Jorvanne"),
-                               QStringLiteral("JorvanneBold"),
-                               QStringLiteral("JorvanneBoldItalic"),
-                               QStringLiteral("JorvanneItalic")};
+const QStringList kFamilies = TestEnvironment::FontTable();
 
 QString StateFile() {
     return TestEnvironment::DataHome() + QLatin1Char('/') + MainBundle::BundleIdentifier() +
