@@ -1,0 +1,41 @@
+#include "Runtime.h"
+#include "SystemLog.h"
+#include "TestEnvironment.h"
+#include "fonts/Module1.h"
+#include "fonts/Window1.h"
+
+#include <QtTest>
+
+// The state cannot be saved at quit: the failure gets the default treatment and the
+// application still ends.
+class QuitFailureTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestEnvironment::StartProgram(); }
+
+    void aFailedSaveAtQuitStillEndsTheApplication() {
+        const QString stateFolder = TestEnvironment::DataHome() + "/example.tessilon.liramond";
+        QVERIFY(QDir(stateFolder).removeRecursively());
+        QFile blocker(stateFolder); // a plain file where the state folder belongs
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        QStringList log;
+        System::SetDebugLogSink([&log](const QString& entry) { log << entry; });
+        TestEnvironment::AnswerNextModal([](QWidget* modal) { modal->close(); });
+        Module1::Activated = true;
+        QTimer::singleShot(0, [] { Window1::Instance().close(); });
+        QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+        const int status = Runtime::Run();
+        System::SetDebugLogSink({});
+
+        QCOMPARE(status, 1);
+        QVERIFY(!Window::FindInstance<Window1>());
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log.first().contains("IOException"), qPrintable(log.first()));
+        QVERIFY(QFileInfo(stateFolder).isFile());
+    }
+};
+
+LIRAMOND_TEST_MAIN(QuitFailureTest)
+#include "tst_quitfailure.moc"
