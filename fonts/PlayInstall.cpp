@@ -27,6 +27,10 @@ void Play::PushButton1_Action(PushButton&) {
             failed.Explanation =
                 QStringLiteral("The installer ended with status %1.").arg(sh.ExitCode());
         failed.ShowModalWithin(Play::Instance());
+        // A quit while the message was up has closed the window already; nothing to rebuild.
+        if (auto* open = Window::FindInstance<Play>())
+            open->Close();
+        return;
     }
     Play::Instance().Close();
 }

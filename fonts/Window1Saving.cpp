@@ -11,7 +11,9 @@ void Window1::PBExtractFontFiles_Action(PushButton&) {
         GetSaveFolderItem(QStringLiteral("special/any"), QStringLiteral("Liramond"));
     if (destination)
         source.CopyFileTo(*destination);
-    WindowOrtaneExtractFonts::Instance().Close();
+    // A quit during the dialog may have closed the notice already: it is not built again.
+    if (auto* notice = Window::FindInstance<WindowOrtaneExtractFonts>())
+        notice->Close();
 
     // A failed copy leaves nothing behind; the user learns what went wrong.
     if (destination && source.LastErrorCode() != 0) {

@@ -8,7 +8,8 @@
 namespace {
 int g_signalPipe[2] = {-1, -1};
 
-// Only async-signal-safe work here: one byte into the pipe.
+// Only async-signal-safe work here: one byte into the pipe, never blocking (a full pipe already
+// holds a pending request).
 void OnSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
@@ -17,7 +18,7 @@ void OnSignal(int) {
 
 QuitSignals::QuitSignals(std::function<void()> onQuitRequest)
     : m_onQuitRequest(std::move(onQuitRequest)) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0)
         return;
     m_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {

@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -30,12 +32,20 @@ struct State {
     std::unique_ptr<QuitSignals> quitSignals;
     std::optional<QString> executablePath;
     bool quitting = false;
+    // Set when the application ended before its event loop ran: the loop is then not entered.
+    bool endedBeforeLoop = false;
     int exitStatus = 0;
 };
 
 State& TheState() {
     static State state;
     return state;
+}
+
+void EndEventLoop(int status) {
+    if (QThread::currentThread()->loopLevel() == 0)
+        TheState().endedBeforeLoop = true;
+    QCoreApplication::exit(status);
 }
 
 void AddApplicationFonts() {
@@ -86,8 +96,10 @@ void RunFrameworkInitialization(const std::function<void()>& lateStartup) {
 
 int Run() {
     State& state = TheState();
-    state.quitting = false;
-    const int code = QCoreApplication::exec();
+    int code = 0;
+    if (!std::exchange(state.endedBeforeLoop, false))
+        code = QCoreApplication::exec();
+    state.quitting = false; // the run is over; a later run starts afresh
     return state.exitStatus != 0 ? state.exitStatus : code;
 }
 
@@ -111,7 +123,7 @@ void Quit(int exitCode) {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible())
             window->close();
-    QCoreApplication::exit(state.exitStatus);
+    EndEventLoop(state.exitStatus);
 }
 
 bool IsQuitting() {
@@ -125,7 +137,7 @@ int ExitStatus() {
 void SetExitStatus(int status) {
     TheState().exitStatus = status;
     TheState().quitting = true;
-    QCoreApplication::exit(status);
+    EndEventLoop(status);
 }
 
 int Finish() {

@@ -26,6 +26,8 @@ void DoEvents();
 // event loop ends with the code.
 void Quit(int exitCode = 0);
 bool IsQuitting();
+// Ends the application with the status, without the CancelClose event: after a failure.
+void SetExitStatus(int status);
 // Finishes the run: the application object goes, the status is returned.
 int Finish();
 

@@ -1,6 +1,7 @@
 #include "UnhandledException.h"
 
 #include "Exceptions.h"
+#include "Runtime.h"
 #include "SystemLog.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <cstdio>
 
 namespace Runtime {
-void SetExitStatus(int status);
 
 void UnhandledException(std::exception_ptr error) {
     QString name = QStringLiteral("Exception");

@@ -40,9 +40,16 @@ Window* Window::OpenInstance(const std::type_info& type) {
 void Window::Build(const std::type_info& type) {
     m_instanceKey = std::type_index(type);
     Instances()[*m_instanceKey] = this;
-    Layout();
-    CreateControls();
-    AddMenuHandlers();
+    try {
+        Layout();
+        CreateControls();
+        AddMenuHandlers();
+    } catch (...) {
+        // A window that could not be built is no shared instance: the next reference retries.
+        Instances().erase(*m_instanceKey);
+        deleteLater();
+        throw;
+    }
     MenuBar* bar = m_menuBar;
     if (!bar && Runtime::AppObject())
         bar = Runtime::AppObject()->GetMenuBar();
@@ -51,7 +58,8 @@ void Window::Build(const std::type_info& type) {
     for (Control* control : m_controls)
         control->RaiseOpen();
     Runtime::Dispatch([this] { Event_Open(); });
-    if (m_properties.Visible && m_properties.Type != Sheet)
+    // A failure that ends the application leaves the window unshown.
+    if (m_properties.Visible && m_properties.Type != Sheet && !Runtime::IsQuitting())
         Show();
 }
 

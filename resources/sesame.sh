@@ -57,6 +57,11 @@ name=${font##*/}
 mkdir -p -- "$dir" 2>/dev/null || fail "cannot create the font folder: $dir"
 [ -w "$dir" ] || fail "cannot write into the font folder: $dir"
 [ ! -d "$dir/$name" ] || fail "a folder is in the way: $dir/$name"
+# Someone else's font of that name stays: only the same font is installed again.
+if [ -e "$dir/$name" ] || [ -L "$dir/$name" ]; then
+    cmp -s -- "$font" "$dir/$name" ||
+        fail "another font file named $name is already in $dir; it was left as it is"
+fi
 
 # Copy under a temporary name in the same folder, then rename: the font appears
 # whole or not at all.

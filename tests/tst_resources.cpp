@@ -410,6 +410,25 @@ private slots:
         else
             QVERIFY(Entries(data + "/fonts").isEmpty());
     }
+
+    // A different font of the same name that the user already has is not overwritten.
+    void sesameKeepsAnotherFontOfTheSameName() {
+        QTemporaryDir root(scratch_.filePath("case-XXXXXX"));
+        const QString data = root.filePath("share");
+        QVERIFY(QDir().mkpath(data + "/fonts"));
+        const QByteArray theirs = Contents(SourceFonts() + "/Brisvane.ttf");
+        QFile existing(data + "/fonts/Galvire.ttf");
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        QCOMPARE(existing.write(theirs), theirs.size());
+        existing.close();
+
+        const Result result = Run(Sesame(), {SourceFonts() + "/Galvire.ttf"},
+                                  WithVariable("XDG_DATA_HOME", data), root.path());
+        QVERIFY(result.code > 0);
+        QVERIFY2(result.err.contains("left as it is"), qPrintable(result.err));
+        QCOMPARE(Contents(data + "/fonts/Galvire.ttf"), theirs);
+        QCOMPARE(Entries(data + "/fonts"), QStringList{"Galvire.ttf"});
+    }
 };
 
 LIRAMOND_TEST_MAIN(ResourcesTest)
