@@ -84,11 +84,7 @@ void CloseManual() {
 }
 
 int OpenManuals() {
-    int count = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qobject_cast<Manual*>(widget) && widget->isVisible())
-            ++count;
-    return count;
+    return TestEnvironment::VisibleWindows<Manual>();
 }
 
 // What the Window menu's "Manual" does.

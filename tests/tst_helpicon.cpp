@@ -8,11 +8,7 @@
 
 namespace {
 int OpenManuals() {
-    int count = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qobject_cast<Manual*>(widget) && widget->isVisible())
-            ++count;
-    return count;
+    return TestEnvironment::VisibleWindows<Manual>();
 }
 
 void CloseManual() {

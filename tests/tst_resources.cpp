@@ -14,18 +14,7 @@
 // What the bundle carries beside the program: the twelve fonts as fontconfig and Qt see
 // them, the pictures, and the installer script run for real against fontconfig.
 namespace {
-const QStringList kSlots = {"Brisvane",
-                            "Cordelin",
-                            "Dorvessa",
-                            "Elvask",
-                            "Fennoch",
-                            "Galvire",
-                            "Hestrin",
-                            "Iverlach",
-                            "Jorvanne",
-                            "JorvanneBold",
-                            "JorvanneBoldItalic",
-                            "JorvanneItalic"};
+const QStringList kSlots = TestEnvironment::FontTable();
 
 QString SourceResources() {
     return QStringLiteral(LIRAMOND_SOURCE_DIR "/resources");
