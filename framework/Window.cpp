@@ -137,7 +137,10 @@ void Window::Show() {
 void Window::ShowWithin(Window& parent) {
     setParent(&parent, windowFlags() | Qt::Dialog);
     setWindowModality(Qt::WindowModal);
-    move(parent.geometry().center() - rect().center());
+    // Like a sheet: centred at the top of the parent's content, where dialogs that follow
+    // (centred on the screen) leave it readable.
+    const QPoint contentTop = parent.Content()->mapToGlobal(QPoint(0, 0));
+    move(contentTop.x() + (parent.Content()->width() - width()) / 2, contentTop.y());
     show();
     raise();
 }
