@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FolderItem.h"
+#include "MenuHandlers.h"
 
 #include <QObject>
 #include <QString>
@@ -15,7 +16,7 @@ class MenuBar;
 class Application : public QObject {
     Q_OBJECT
 public:
-    using MenuHandler = std::function<bool()>;
+    using MenuHandler = MenuHandlers::Handler;
 
     struct VersionData {
         int MajorVersion = 0;
@@ -39,11 +40,13 @@ public:
     MenuBar* GetMenuBar() const { return m_menuBar; }
     void SetMenuBar(MenuBar* menuBar) { m_menuBar = menuBar; }
 
-    void AddMenuHandler(const QString& itemName, MenuHandler handler);
+    void AddMenuHandler(const QString& itemName, MenuHandler handler) {
+        m_menuHandlers.Add(itemName, std::move(handler));
+    }
     // Runs the handler registered for the item; False when none handled it.
-    bool HandleMenuCommand(const QString& itemName);
+    bool HandleMenuCommand(const QString& itemName) { return m_menuHandlers.Handle(itemName); }
     // Item names in the order their handlers were registered.
-    QStringList MenuHandlerNames() const;
+    QStringList MenuHandlerNames() const { return m_menuHandlers.Names(); }
 
     FolderItem ExecutableFile() const;
 
@@ -54,5 +57,5 @@ public:
 private:
     VersionData m_version;
     MenuBar* m_menuBar = nullptr;
-    std::vector<std::pair<QString, MenuHandler>> m_menuHandlers;
+    MenuHandlers m_menuHandlers;
 };

@@ -29,24 +29,6 @@ void Control::RaiseOpen() {
         Runtime::Dispatch(Open);
 }
 
-void Control::AddMenuHandler(const QString& itemName, MenuHandler handler) {
-    m_menuHandlers.emplace_back(itemName, std::move(handler));
-}
-
-bool Control::HandleMenuCommand(const QString& itemName) {
-    for (const auto& [name, handler] : m_menuHandlers)
-        if (name == itemName && handler())
-            return true;
-    return false;
-}
-
-QStringList Control::MenuHandlerNames() const {
-    QStringList names;
-    for (const auto& entry : m_menuHandlers)
-        names << entry.first;
-    return names;
-}
-
 void Control::SetBounds(int left, int top, int width, int height) {
     m_widget.setGeometry(left, top, width, height);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MenuHandlers.h"
+
 #include <QString>
 #include <functional>
 #include <utility>
@@ -11,7 +13,7 @@ class QWidget;
 // all its controls, and menu handlers that run before the window's.
 class Control {
 public:
-    using MenuHandler = std::function<bool()>;
+    using MenuHandler = MenuHandlers::Handler;
 
     explicit Control(QWidget& widget);
     virtual ~Control();
@@ -25,9 +27,11 @@ public:
     std::function<void()> Open;
     void RaiseOpen();
 
-    void AddMenuHandler(const QString& itemName, MenuHandler handler);
-    bool HandleMenuCommand(const QString& itemName);
-    QStringList MenuHandlerNames() const;
+    void AddMenuHandler(const QString& itemName, MenuHandler handler) {
+        m_menuHandlers.Add(itemName, std::move(handler));
+    }
+    bool HandleMenuCommand(const QString& itemName) { return m_menuHandlers.Handle(itemName); }
+    QStringList MenuHandlerNames() const { return m_menuHandlers.Names(); }
 
     // Geometry in the window's content area, as (left, top, width, height).
     void SetBounds(int left, int top, int width, int height);
@@ -37,5 +41,5 @@ public:
 
 private:
     QWidget& m_widget;
-    std::vector<std::pair<QString, MenuHandler>> m_menuHandlers;
+    MenuHandlers m_menuHandlers;
 };

@@ -16,18 +16,20 @@ PushButton::PushButton(QWidget* parent)
 
 void PushButton::SetDefault(bool isDefault) {
     setDefault(isDefault);
-    if (isDefault) {
-        auto* returnKey = new QShortcut(QKeySequence(Qt::Key_Return), this);
-        returnKey->setContext(Qt::WindowShortcut);
-        connect(returnKey, &QShortcut::activated, this, &QPushButton::click);
-    }
+    AnswerKey(m_defaultShortcut, Qt::Key_Return, isDefault);
 }
 
 void PushButton::SetCancel(bool isCancel) {
-    m_cancel = isCancel;
-    if (isCancel && !m_cancelShortcut) {
-        m_cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-        m_cancelShortcut->setContext(Qt::WindowShortcut);
-        connect(m_cancelShortcut, &QShortcut::activated, this, &QPushButton::click);
+    AnswerKey(m_cancelShortcut, Qt::Key_Escape, isCancel);
+}
+
+// The key clicks the button anywhere in its window while the button answers it.
+void PushButton::AnswerKey(QShortcut*& shortcut, Qt::Key key, bool answers) {
+    if (!shortcut && answers) {
+        shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &QPushButton::click);
     }
+    if (shortcut)
+        shortcut->setEnabled(answers);
 }

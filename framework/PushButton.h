@@ -20,6 +20,8 @@ public:
     std::function<void()> Action;
 
 private:
-    bool m_cancel = false;
+    void AnswerKey(class QShortcut*& shortcut, Qt::Key key, bool answers);
+
+    class QShortcut* m_defaultShortcut = nullptr;
     class QShortcut* m_cancelShortcut = nullptr;
 };

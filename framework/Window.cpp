@@ -75,17 +75,6 @@ Control* Window::FindControl(const QString& name) const {
     return nullptr;
 }
 
-void Window::AddMenuHandler(const QString& itemName, MenuHandler handler) {
-    m_menuHandlers.emplace_back(itemName, std::move(handler));
-}
-
-bool Window::HandleMenuCommand(const QString& itemName) {
-    for (const auto& [name, handler] : m_menuHandlers)
-        if (name == itemName && handler())
-            return true;
-    return false;
-}
-
 void Window::ApplyProperties(const Properties& properties) {
     m_properties = properties;
     setWindowTitle(properties.Title);

@@ -63,9 +63,11 @@ public:
     }
     const std::vector<Control*>& Controls() const { return m_controls; }
 
-    using MenuHandler = std::function<bool()>;
-    void AddMenuHandler(const QString& itemName, MenuHandler handler);
-    bool HandleMenuCommand(const QString& itemName);
+    using MenuHandler = MenuHandlers::Handler;
+    void AddMenuHandler(const QString& itemName, MenuHandler handler) {
+        m_menuHandlers.Add(itemName, std::move(handler));
+    }
+    bool HandleMenuCommand(const QString& itemName) { return m_menuHandlers.Handle(itemName); }
 
     MenuBar* GetMenuBar() const { return m_menuBar; }
     void SetMenuBar(MenuBar* menuBar) { m_menuBar = menuBar; }
@@ -100,6 +102,6 @@ private:
     MenuBar* m_menuBar = nullptr;
     Properties m_properties;
     std::vector<Control*> m_controls;
-    std::vector<std::pair<QString, MenuHandler>> m_menuHandlers;
+    MenuHandlers m_menuHandlers;
     std::optional<std::type_index> m_instanceKey;
 };
