@@ -3,7 +3,7 @@
 liramond_packages=(
   qt6-base-dev libfontconfig-dev fontconfig fonts-dejavu-core
   cmake ninja-build g++ pkg-config
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick desktop-file-utils appstream
 )
 
 install_missing_packages() {
@@ -20,7 +20,13 @@ install_missing_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Configures and builds everything, or only the targets named (with what they need). Our own
+# builds treat warnings as errors.
 build_liramond() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build build
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLIRAMOND_WERROR=ON
+  if [ $# -gt 0 ]; then
+    cmake --build build --target "$@"
+  else
+    cmake --build build
+  fi
 }

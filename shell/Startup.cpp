@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "App.h"
+#include "DesktopIdentity.h"
 #include "MainMenuBar.h"
 #include "Runtime.h"
 #include "UnhandledException.h"
@@ -20,6 +21,7 @@ int Main() {
 void EarlyStartup() {
     Runtime::SetSupportsHiDPI(true);
     Runtime::InitPluginEntrypoints();
+    SetDesktopIdentity();
     InitFileTypes();
     NewAppInstance();
     ApplicationAddMenuHandlers();
