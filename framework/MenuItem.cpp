@@ -46,7 +46,8 @@ MenuItem* MenuItem::Lookup(const QString& name) const {
 
 QAction* MenuItem::Action() {
     if (!m_action) {
-        m_action = std::make_unique<QAction>(Value);
+        // A separator's caption only marks it: the line is drawn alone.
+        m_action = std::make_unique<QAction>(IsSeparator() ? QString() : Value);
         m_action->setObjectName(Name);
         m_action->setSeparator(IsSeparator());
         m_action->setVisible(Visible);

@@ -100,7 +100,13 @@ private slots:
         QCOMPARE(titles, QStringList({"&File", "&Edit", "Window"}));
         QAction* quit = MainMenuBar::Instance().Lookup("FileQuit")->Action();
         QCOMPARE(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-        QVERIFY(MainMenuBar::Instance().Lookup("EditSeparator1")->Action()->isSeparator());
+        // A separator is a line alone: its "-" marks it and is no text to draw.
+        for (const char* name : {"EditSeparator1", "EditSeparator2"}) {
+            QAction* separator = MainMenuBar::Instance().Lookup(name)->Action();
+            QVERIFY(separator->isSeparator());
+            QCOMPARE(separator->text(), QString());
+            QCOMPARE(MainMenuBar::Instance().Lookup(name)->Value, QStringLiteral("-"));
+        }
     }
 
     void accessorsReturnTheItemsBuilt() {
