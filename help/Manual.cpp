@@ -93,15 +93,13 @@ void Manual::PushButton2_Action(PushButton&) {
     ShowURL(QString::fromLatin1(WebAddresses::WebSite));
 }
 
-// The manual lies in the bundle's Resources folder, found from the executable's place. A missing
-// page is the view's to show; nothing is reported here.
+// The manual lies in the bundle's Resources folder, found from the executable's place; the view
+// reads no file outside it. A missing page is the view's to show; nothing is reported here.
 void Manual::Webviewer_Open(HTMLViewer&) {
-    const FolderItem page = App()
-                                .ExecutableFile()
-                                .Parent()
-                                ->Parent()
-                                ->Child(QStringLiteral("Resources"), true)
-                                .Child(QStringLiteral("index.html"), true);
+    const FolderItem resources =
+        App().ExecutableFile().Parent()->Parent()->Child(QStringLiteral("Resources"), true);
+    const FolderItem page = resources.Child(QStringLiteral("index.html"), true);
+    Webviewer().SetLocalRoot(resources.NativePath());
     Webviewer().LoadURL(page.URLPath());
 }
 
