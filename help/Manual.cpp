@@ -41,7 +41,8 @@ void Manual::CreateControls0() {
     auto* ok = new PushButton(Content());
     AddControl(*ok, QStringLiteral("PushButton1"));
     PushButton1().SetBounds(35, 562, 80, 20);
-    PushButton1().SetCancel(false);
+    // Escape closes the window as Return does: OK is its only way out.
+    PushButton1().SetCancel(true);
     PushButton1().SetCaption(QStringLiteral("OK"));
     PushButton1().SetDefault(true);
     PushButton1().Action = [this] { PushButton1_Action(PushButton1()); };
@@ -68,12 +69,19 @@ void Manual::CreateControls0() {
     Webviewer().SetBounds(35, 108, 708, 418);
     Webviewer().SetTransparent(true);
     HTMLViewer& view = Webviewer();
-    view.AddMenuHandler(QStringLiteral("EditClear"), [&view] { return view.EditClear_Action(); });
-    view.AddMenuHandler(QStringLiteral("EditCopy"), [&view] { return view.EditCopy_Action(); });
-    view.AddMenuHandler(QStringLiteral("EditCut"), [&view] { return view.EditCut_Action(); });
-    view.AddMenuHandler(QStringLiteral("EditPaste"), [&view] { return view.EditPaste_Action(); });
-    view.AddMenuHandler(QStringLiteral("EditSelectAll"),
-                        [&view] { return view.EditSelectAll_Action(); });
+    // They take no command, so the Edit items follow the view's own text handling.
+    const auto takesNone = [] { return false; };
+    view.AddMenuHandler(
+        QStringLiteral("EditClear"), [&view] { return view.EditClear_Action(); }, takesNone);
+    view.AddMenuHandler(
+        QStringLiteral("EditCopy"), [&view] { return view.EditCopy_Action(); }, takesNone);
+    view.AddMenuHandler(
+        QStringLiteral("EditCut"), [&view] { return view.EditCut_Action(); }, takesNone);
+    view.AddMenuHandler(
+        QStringLiteral("EditPaste"), [&view] { return view.EditPaste_Action(); }, takesNone);
+    view.AddMenuHandler(
+        QStringLiteral("EditSelectAll"), [&view] { return view.EditSelectAll_Action(); },
+        takesNone);
     Webviewer().Open = [this] { Webviewer_Open(Webviewer()); };
 
     auto* contact = new PushButton(Content());
