@@ -190,6 +190,32 @@ private slots:
         }
     }
 
+    // Return and Escape each close the help window, wherever the focus is in it.
+    void returnAndEscapeClose_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("focusOnTheView");
+        for (const bool view : {true, false}) {
+            const char* where = view ? "the manual" : "a button";
+            QTest::addRow("Return in %s", where) << int(Qt::Key_Return) << view;
+            QTest::addRow("Escape in %s", where) << int(Qt::Key_Escape) << view;
+        }
+    }
+    void returnAndEscapeClose() {
+        QFETCH(int, key);
+        QFETCH(bool, focusOnTheView);
+        QPointer<Manual> manual = &ShowManual();
+        manual->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(manual));
+        QWidget* focus =
+            focusOnTheView ? static_cast<QWidget*>(&manual->Webviewer()) : &manual->PbContact();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key(key));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!manual);
+        QCOMPARE(OpenManuals(), 0);
+        QVERIFY(m_browser.urls.isEmpty());
+    }
+
     void brandPictureTakesNoClickAndNoFocus() {
         Manual& manual = ShowManual();
         manual.PushButton1().setFocus();
