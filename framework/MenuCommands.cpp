@@ -112,17 +112,21 @@ bool CanEditFocusedText(const QString& name) {
     return false;
 }
 
+// The handlers in the order a command meets them: the focused control's, the active window's,
+// the application's; true as soon as one answers yes.
+template <class Ask> bool AlongTheRoute(const Ask& ask) {
+    if (Control* control = Control::Of(QApplication::focusWidget()); control && ask(*control))
+        return true;
+    if (auto* window = qobject_cast<Window*>(QApplication::activeWindow()); window && ask(*window))
+        return true;
+    Application* app = Runtime::AppObject();
+    return app && ask(*app);
+}
+
 bool Route(MenuItem& item) {
     const QString name = item.Name;
-    if (Control* control = Control::Of(QApplication::focusWidget()))
-        if (control->HandleMenuCommand(name))
-            return true;
-    if (auto* window = qobject_cast<Window*>(QApplication::activeWindow()))
-        if (window->HandleMenuCommand(name))
-            return true;
-    if (Application* app = Runtime::AppObject())
-        if (app->HandleMenuCommand(name))
-            return true;
+    if (AlongTheRoute([&name](auto& handlers) { return handlers.HandleMenuCommand(name); }))
+        return true;
     if (dynamic_cast<QuitMenuItem*>(&item)) {
         Runtime::Quit(0);
         return true;
@@ -141,18 +145,9 @@ bool Run(MenuItem& item) {
 // The same route as Run, asked instead of taken.
 bool WouldRun(const MenuItem& item) {
     const QString name = item.Name;
-    if (Control* control = Control::Of(QApplication::focusWidget()))
-        if (control->WouldHandleMenuCommand(name))
-            return true;
-    if (auto* window = qobject_cast<Window*>(QApplication::activeWindow()))
-        if (window->WouldHandleMenuCommand(name))
-            return true;
-    if (Application* app = Runtime::AppObject())
-        if (app->WouldHandleMenuCommand(name))
-            return true;
-    if (dynamic_cast<const QuitMenuItem*>(&item))
+    if (AlongTheRoute([&name](auto& handlers) { return handlers.WouldHandleMenuCommand(name); }))
         return true;
-    return CanEditFocusedText(name);
+    return dynamic_cast<const QuitMenuItem*>(&item) || CanEditFocusedText(name);
 }
 
 } // namespace MenuCommands
