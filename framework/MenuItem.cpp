@@ -29,11 +29,11 @@ void AddFirstLetterMnemonics(QMenuBar* view) {
         taken << QKeySequence::mnemonic(menu->text());
     for (QAction* menu : menus) {
         const QString caption = menu->text();
-        if (!taken.at(menus.indexOf(menu)).isEmpty() || caption.isEmpty() ||
-            !caption.at(0).isLetterOrNumber())
+        if (!QKeySequence::mnemonic(caption).isEmpty() || caption.isEmpty() ||
+            !caption.front().isLetterOrNumber())
             continue;
         const QKeySequence keys(
-            QKeyCombination(Qt::AltModifier, Qt::Key(caption.at(0).toUpper().unicode())));
+            QKeyCombination(Qt::AltModifier, Qt::Key(caption.front().toUpper().unicode())));
         if (taken.contains(keys))
             continue;
         taken << keys;
