@@ -101,8 +101,13 @@ QString Play::Family(qint64 fonte) {
     return families.value(fonte);
 }
 
-// The family is settled here, once per window: later key handlers reapply it.
+// The family is settled here and whenever another row is pressed while the window is open;
+// the key handlers reapply it.
 void Play::TextArea1_Open(TextArea&) {
+    ShowFamilyOfFonte();
+}
+
+void Play::ShowFamilyOfFonte() {
     TextArea1().SetTextFont(Family(App().fonte));
     App().police = Family(App().fonte);
 }

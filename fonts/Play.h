@@ -23,6 +23,10 @@ public:
     void PushButton1_Action(PushButton& sender);
     void PushButton2_Action(PushButton& sender);
 
+    // Shows the whole text in the family at App.fonte and records it in App.police, so that OK
+    // installs the font the window shows.
+    void ShowFamilyOfFonte();
+
 protected:
     void Layout() override;
     void CreateControls() override;

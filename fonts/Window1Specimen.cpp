@@ -31,9 +31,14 @@ bool Window1::Canvas1_MouseDown(Canvas&, qint64, qint64 y) {
     const double rowsDown = std::floor(static_cast<double>(y) / static_cast<double>(kRowHeight));
     const qint64 v = ScrollBar1().Value();
     App().fonte = static_cast<qint64>(static_cast<double>(v) + rowsDown + 1.0);
+    const bool trialWasOpen = Window::FindInstance<Play>() != nullptr;
     Play::Instance().SetTop(200);
     Play::Instance().SetLeft(200);
     Play::Instance().Show();
+    // An open trial window changes to the row pressed, so that OK installs what it shows; a
+    // new one has just opened in that family.
+    if (trialWasOpen)
+        Play::Instance().ShowFamilyOfFonte();
     return false;
 }
 

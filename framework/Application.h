@@ -40,8 +40,12 @@ public:
     MenuBar* GetMenuBar() const { return m_menuBar; }
     void SetMenuBar(MenuBar* menuBar) { m_menuBar = menuBar; }
 
-    void AddMenuHandler(const QString& itemName, MenuHandler handler) {
-        m_menuHandlers.Add(itemName, std::move(handler));
+    void AddMenuHandler(const QString& itemName, MenuHandler handler,
+                        MenuHandlers::Availability wouldHandle = {}) {
+        m_menuHandlers.Add(itemName, std::move(handler), std::move(wouldHandle));
+    }
+    bool WouldHandleMenuCommand(const QString& itemName) const {
+        return m_menuHandlers.WouldHandle(itemName);
     }
     // Runs the handler registered for the item; False when none handled it.
     bool HandleMenuCommand(const QString& itemName) { return m_menuHandlers.Handle(itemName); }

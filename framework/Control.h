@@ -27,8 +27,12 @@ public:
     std::function<void()> Open;
     void RaiseOpen();
 
-    void AddMenuHandler(const QString& itemName, MenuHandler handler) {
-        m_menuHandlers.Add(itemName, std::move(handler));
+    void AddMenuHandler(const QString& itemName, MenuHandler handler,
+                        MenuHandlers::Availability wouldHandle = {}) {
+        m_menuHandlers.Add(itemName, std::move(handler), std::move(wouldHandle));
+    }
+    bool WouldHandleMenuCommand(const QString& itemName) const {
+        return m_menuHandlers.WouldHandle(itemName);
     }
     bool HandleMenuCommand(const QString& itemName) { return m_menuHandlers.Handle(itemName); }
     QStringList MenuHandlerNames() const { return m_menuHandlers.Names(); }

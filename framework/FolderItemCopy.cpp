@@ -1,5 +1,7 @@
 #include "FolderItem.h"
+#include "Trash.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +13,8 @@
 #include <unistd.h>
 
 // A copy is made beside the destination under a hidden name and renamed into place once it is
-// complete, so the destination never holds half a copy. An item already at the destination is
-// moved aside first and removed only once the copy has taken its place.
+// complete, so the destination never holds half a copy. An item already at the destination goes
+// to the user's Trash once the copy is complete; when it cannot go there, nothing is replaced.
 
 namespace {
 
@@ -37,12 +39,18 @@ bool IsThere(const QString& path) {
     return ::lstat(Native(path).constData(), &info) == 0;
 }
 
-// An unused hidden name beside the destination.
-QString SiblingName(const QString& parent, const QString& name, const char* role) {
+// An unused hidden name beside the destination, short whatever the destination's name: any
+// name that fits the folder leaves room for it.
+QString PartialName(const QString& parent) {
+    QString program = QCoreApplication::applicationName().toLower();
+    program.removeIf([](QChar c) { return !c.isLetterOrNumber() || c.unicode() > 127; });
+    program.truncate(16);
+    if (program.isEmpty())
+        program = QStringLiteral("copy");
     for (;;) {
         const QString path =
-            QStringLiteral("%1/.%2.%3-%4")
-                .arg(parent, name, QLatin1String(role))
+            QStringLiteral("%1/.%2-%3")
+                .arg(parent, program)
                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         if (!IsThere(path))
             return path;
@@ -102,27 +110,26 @@ void RemoveItem(const QString& path) {
         QFile::remove(path);
 }
 
-// Moves the finished copy to the destination, replacing what is there.
-void PutInPlace(const QString& copy, const QString& parent, const QString& name,
-                const QString& destination) {
+// Moves the finished copy to the destination; what is there goes to the Trash first.
+void PutInPlace(const QString& copy, const QString& destination) {
     if (!IsThere(destination)) {
         if (::rename(Native(copy).constData(), Native(destination).constData()) != 0)
             Fail(errno, QStringLiteral("Cannot create %1").arg(destination));
         return;
     }
-    const QString replaced = SiblingName(parent, name, "replaced");
-    if (::rename(Native(destination).constData(), Native(replaced).constData()) != 0)
-        Fail(errno, QStringLiteral("Cannot replace %1").arg(destination));
+    Trash::Failure failure;
+    const std::optional<Trash::Trashed> trashed = Trash::MoveToTrash(destination, failure);
+    if (!trashed)
+        Fail(failure.code, QStringLiteral("%1 was not replaced, as it could not be moved to the "
+                                          "Trash. %2")
+                               .arg(destination, failure.reason));
     if (::rename(Native(copy).constData(), Native(destination).constData()) != 0) {
         const int code = errno;
-        ::rename(Native(replaced).constData(), Native(destination).constData());
+        if (!Trash::PutBack(*trashed, destination))
+            Fail(code, QStringLiteral("Cannot replace %1; what was there is in the Trash at %2")
+                           .arg(destination, trashed->itemPath));
         Fail(code, QStringLiteral("Cannot replace %1").arg(destination));
     }
-    RemoveItem(replaced);
-    if (IsThere(replaced))
-        Fail(EIO, QStringLiteral("The copy is at %1, but what it replaced could not be removed "
-                                 "completely and is left at %2")
-                      .arg(destination, replaced));
 }
 
 void Copy(const QString& source, const QString& destination) {
@@ -149,8 +156,11 @@ void Copy(const QString& source, const QString& destination) {
             Fail(EINVAL, QStringLiteral("Replacing %1 would remove %2, the item being copied")
                              .arg(destination, source));
     }
+    if (Trash::HoldsHomeFolder(destination))
+        Fail(EPERM,
+             QStringLiteral("%1 holds the home folder and is never replaced").arg(destination));
 
-    const QString partial = SiblingName(parent, name, "partial");
+    const QString partial = PartialName(parent);
     try {
         if (sourceInfo.isDir()) {
             if (::mkdir(Native(partial).constData(), 0777) != 0)
@@ -159,7 +169,7 @@ void Copy(const QString& source, const QString& destination) {
         } else {
             CopyFile(source, partial);
         }
-        PutInPlace(partial, parent, name, destination);
+        PutInPlace(partial, destination);
     } catch (const CopyFailure&) {
         RemoveItem(partial);
         throw;

@@ -7,9 +7,11 @@
 #include "Window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <optional>
 
 namespace {
 
@@ -65,17 +67,66 @@ bool EditFocusedText(const QString& name) {
     return EditText(qobject_cast<QPlainTextEdit*>(focus), name);
 }
 
+struct TextState {
+    bool editable = false;
+    bool selected = false;
+    bool undoable = false;
+    bool empty = true;
+};
+
+template <class TextWidget> TextState StateOf(const TextWidget& text) {
+    return {!text.isReadOnly(), text.textCursor().hasSelection(),
+            !text.isReadOnly() && text.document()->isUndoAvailable(), text.document()->isEmpty()};
+}
+
+std::optional<TextState> FocusedTextState() {
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+        // What a password field hides cannot be copied out of it.
+        const bool shown = line->echoMode() == QLineEdit::Normal;
+        return TextState{!line->isReadOnly(), line->hasSelectedText() && shown,
+                         !line->isReadOnly() && line->isUndoAvailable(), line->text().isEmpty()};
+    }
+    if (auto* rich = qobject_cast<QTextEdit*>(focus))
+        return StateOf(*rich);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+        return StateOf(*plain);
+    return std::nullopt;
+}
+
+// Mirrors EditFocusedText: true where it would change or copy something.
+bool CanEditFocusedText(const QString& name) {
+    const std::optional<TextState> text = FocusedTextState();
+    if (!text)
+        return false;
+    if (name == QLatin1String("EditUndo"))
+        return text->undoable;
+    if (name == QLatin1String("EditCut") || name == QLatin1String("EditClear"))
+        return text->editable && text->selected;
+    if (name == QLatin1String("EditCopy"))
+        return text->selected;
+    if (name == QLatin1String("EditPaste"))
+        return text->editable && !QApplication::clipboard()->text().isEmpty();
+    if (name == QLatin1String("EditSelectAll"))
+        return !text->empty;
+    return false;
+}
+
+// The handlers in the order a command meets them: the focused control's, the active window's,
+// the application's; true as soon as one answers yes.
+template <class Ask> bool AlongTheRoute(const Ask& ask) {
+    if (Control* control = Control::Of(QApplication::focusWidget()); control && ask(*control))
+        return true;
+    if (auto* window = qobject_cast<Window*>(QApplication::activeWindow()); window && ask(*window))
+        return true;
+    Application* app = Runtime::AppObject();
+    return app && ask(*app);
+}
+
 bool Route(MenuItem& item) {
     const QString name = item.Name;
-    if (Control* control = Control::Of(QApplication::focusWidget()))
-        if (control->HandleMenuCommand(name))
-            return true;
-    if (auto* window = qobject_cast<Window*>(QApplication::activeWindow()))
-        if (window->HandleMenuCommand(name))
-            return true;
-    if (Application* app = Runtime::AppObject())
-        if (app->HandleMenuCommand(name))
-            return true;
+    if (AlongTheRoute([&name](auto& handlers) { return handlers.HandleMenuCommand(name); }))
+        return true;
     if (dynamic_cast<QuitMenuItem*>(&item)) {
         Runtime::Quit(0);
         return true;
@@ -89,6 +140,14 @@ namespace MenuCommands {
 
 bool Run(MenuItem& item) {
     return Runtime::Dispatch([&item] { return Route(item); });
+}
+
+// The same route as Run, asked instead of taken.
+bool WouldRun(const MenuItem& item) {
+    const QString name = item.Name;
+    if (AlongTheRoute([&name](auto& handlers) { return handlers.WouldHandleMenuCommand(name); }))
+        return true;
+    return dynamic_cast<const QuitMenuItem*>(&item) || CanEditFocusedText(name);
 }
 
 } // namespace MenuCommands

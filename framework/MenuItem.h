@@ -49,6 +49,13 @@ class ApplicationMenuItem : public MenuItem {};
 
 class MenuBar : public MenuItem {
 public:
-    // A Qt menu bar for one window, showing this tree's shared actions.
+    MenuBar();
+    ~MenuBar() override;
+
+    // A Qt menu bar for one window, showing this tree's shared actions. A menu whose caption
+    // has no mnemonic still opens with Alt and its first letter.
     QMenuBar* CreateView(QWidget* parent);
+
+private:
+    std::unique_ptr<class MenuEnabling> m_enabling;
 };

@@ -1,5 +1,7 @@
 #include "SaveDialog.h"
 
+#include "Trash.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -33,10 +35,21 @@ QString SaveDialog::TypedPath(const QString& typed) const {
 }
 
 bool SaveDialog::MayReplace(const QFileInfo& item) {
-    return QMessageBox::warning(
-               this, windowTitle(),
-               tr("%1 already exists.\nDo you want to replace it?").arg(item.fileName()),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    if (Trash::HoldsHomeFolder(item.absoluteFilePath())) {
+        QMessageBox refusal(QMessageBox::Warning, windowTitle(),
+                            tr("“%1” cannot be replaced.").arg(item.fileName()), QMessageBox::Ok,
+                            this);
+        refusal.setInformativeText(
+            tr("It holds your home folder. Choose another name or another place."));
+        refusal.exec();
+        return false;
+    }
+    QMessageBox question(QMessageBox::Warning, windowTitle(),
+                         tr("“%1” already exists. Do you want to replace it?").arg(item.fileName()),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setDefaultButton(QMessageBox::No);
+    question.setInformativeText(tr("The existing item will be moved to the Trash."));
+    return question.exec() == QMessageBox::Yes;
 }
 
 // The typed text decides, not the entry that the list selects while the user types.

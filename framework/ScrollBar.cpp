@@ -24,14 +24,15 @@ void ScrollBar::SetRange(qint64 minimumValue, qint64 maximumValue) {
 }
 
 void ScrollBar::wheelEvent(QWheelEvent* event) {
-    QPoint remainder = m_wheelRemainder;
-    const QPoint notches = WheelNotches(*event, m_wheelRemainder);
-    const QPoint at = event->position().toPoint();
-    if (MouseWheel &&
-        Runtime::Dispatch([&] { return MouseWheel(at.x(), at.y(), notches.x(), notches.y()); })) {
-        event->accept();
+    if (!MouseWheel) {
+        QScrollBar::wheelEvent(event);
         return;
     }
-    m_wheelRemainder = remainder;
-    QScrollBar::wheelEvent(event);
+    // Qt's own wheel handling never runs as well: it would move the value a second time.
+    const QPoint units = WheelNotches(*event, m_wheelRemainder) * int(WheelUnitsPerNotch);
+    const QPoint at = event->position().toPoint();
+    if (Runtime::Dispatch([&] { return MouseWheel(at.x(), at.y(), units.x(), units.y()); }))
+        event->accept();
+    else
+        event->ignore();
 }

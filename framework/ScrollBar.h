@@ -19,7 +19,11 @@ public:
 
     // Raised once for every change of the value, whoever made it.
     std::function<void()> ValueChanged;
-    // deltaY counts wheel notches; returning False lets the scroll bar's own wheel handling run.
+    // The wheel's deltas in fine units, WheelUnitsPerNotch to a whole notch, positive towards
+    // the end of the content; a touchpad's small movements add up to whole notches first. With
+    // a handler the handler alone moves the value: returning False lets the event go on to the
+    // scroll bar's parent, as over a canvas.
+    static constexpr qint64 WheelUnitsPerNotch = 200;
     std::function<bool(qint64 x, qint64 y, qint64 deltaX, qint64 deltaY)> MouseWheel;
 
 protected:

@@ -64,8 +64,12 @@ public:
     const std::vector<Control*>& Controls() const { return m_controls; }
 
     using MenuHandler = MenuHandlers::Handler;
-    void AddMenuHandler(const QString& itemName, MenuHandler handler) {
-        m_menuHandlers.Add(itemName, std::move(handler));
+    void AddMenuHandler(const QString& itemName, MenuHandler handler,
+                        MenuHandlers::Availability wouldHandle = {}) {
+        m_menuHandlers.Add(itemName, std::move(handler), std::move(wouldHandle));
+    }
+    bool WouldHandleMenuCommand(const QString& itemName) const {
+        return m_menuHandlers.WouldHandle(itemName);
     }
     bool HandleMenuCommand(const QString& itemName) { return m_menuHandlers.Handle(itemName); }
 

@@ -41,7 +41,8 @@ void Manual::CreateControls0() {
     auto* ok = new PushButton(Content());
     AddControl(*ok, QStringLiteral("PushButton1"));
     PushButton1().SetBounds(35, 562, 80, 20);
-    PushButton1().SetCancel(false);
+    // Escape closes the window as Return does: OK is its only way out.
+    PushButton1().SetCancel(true);
     PushButton1().SetCaption(QStringLiteral("OK"));
     PushButton1().SetDefault(true);
     PushButton1().Action = [this] { PushButton1_Action(PushButton1()); };
@@ -68,12 +69,19 @@ void Manual::CreateControls0() {
     Webviewer().SetBounds(35, 108, 708, 418);
     Webviewer().SetTransparent(true);
     HTMLViewer& view = Webviewer();
-    view.AddMenuHandler(QStringLiteral("EditClear"), [&view] { return view.EditClear_Action(); });
-    view.AddMenuHandler(QStringLiteral("EditCopy"), [&view] { return view.EditCopy_Action(); });
-    view.AddMenuHandler(QStringLiteral("EditCut"), [&view] { return view.EditCut_Action(); });
-    view.AddMenuHandler(QStringLiteral("EditPaste"), [&view] { return view.EditPaste_Action(); });
-    view.AddMenuHandler(QStringLiteral("EditSelectAll"),
-                        [&view] { return view.EditSelectAll_Action(); });
+    // They take no command, so the Edit items follow the view's own text handling.
+    const auto takesNone = [] { return false; };
+    view.AddMenuHandler(
+        QStringLiteral("EditClear"), [&view] { return view.EditClear_Action(); }, takesNone);
+    view.AddMenuHandler(
+        QStringLiteral("EditCopy"), [&view] { return view.EditCopy_Action(); }, takesNone);
+    view.AddMenuHandler(
+        QStringLiteral("EditCut"), [&view] { return view.EditCut_Action(); }, takesNone);
+    view.AddMenuHandler(
+        QStringLiteral("EditPaste"), [&view] { return view.EditPaste_Action(); }, takesNone);
+    view.AddMenuHandler(
+        QStringLiteral("EditSelectAll"), [&view] { return view.EditSelectAll_Action(); },
+        takesNone);
     Webviewer().Open = [this] { Webviewer_Open(Webviewer()); };
 
     auto* contact = new PushButton(Content());
@@ -93,15 +101,13 @@ void Manual::PushButton2_Action(PushButton&) {
     ShowURL(QString::fromLatin1(WebAddresses::WebSite));
 }
 
-// The manual lies in the bundle's Resources folder, found from the executable's place. A missing
-// page is the view's to show; nothing is reported here.
+// The manual lies in the bundle's Resources folder, found from the executable's place; the view
+// reads no file outside it. A missing page is the view's to show; nothing is reported here.
 void Manual::Webviewer_Open(HTMLViewer&) {
-    const FolderItem page = App()
-                                .ExecutableFile()
-                                .Parent()
-                                ->Parent()
-                                ->Child(QStringLiteral("Resources"), true)
-                                .Child(QStringLiteral("index.html"), true);
+    const FolderItem resources =
+        App().ExecutableFile().Parent()->Parent()->Child(QStringLiteral("Resources"), true);
+    const FolderItem page = resources.Child(QStringLiteral("index.html"), true);
+    Webviewer().SetLocalRoot(resources.NativePath());
     Webviewer().LoadURL(page.URLPath());
 }
 

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
+#include <sys/stat.h>
 
 // Stands in for the user's browser and mail program.
 class UrlCatcher : public QObject {
@@ -106,6 +107,13 @@ void ClickLink(HTMLViewer& view, const QString& text) {
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
 }
 
+// What the view shows in place of a picture it may not read.
+QImage TransparentPixel() {
+    QImage pixel(1, 1, QImage::Format_ARGB32);
+    pixel.fill(Qt::transparent);
+    return pixel;
+}
+
 void TriggerMenuItem(const QString& name) {
     MenuItem* item = MainMenuBar::Instance().Lookup(name);
     QVERIFY2(item, qPrintable(name));
@@ -180,6 +188,32 @@ private slots:
             QCoreApplication::processEvents();
             checkPlaces();
         }
+    }
+
+    // Return and Escape each close the help window, wherever the focus is in it.
+    void returnAndEscapeClose_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("focusOnTheView");
+        for (const bool view : {true, false}) {
+            const char* where = view ? "the manual" : "a button";
+            QTest::addRow("Return in %s", where) << int(Qt::Key_Return) << view;
+            QTest::addRow("Escape in %s", where) << int(Qt::Key_Escape) << view;
+        }
+    }
+    void returnAndEscapeClose() {
+        QFETCH(int, key);
+        QFETCH(bool, focusOnTheView);
+        QPointer<Manual> manual = &ShowManual();
+        manual->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(manual));
+        QWidget* focus =
+            focusOnTheView ? static_cast<QWidget*>(&manual->Webviewer()) : &manual->PbContact();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key(key));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!manual);
+        QCOMPARE(OpenManuals(), 0);
+        QVERIFY(m_browser.urls.isEmpty());
     }
 
     void brandPictureTakesNoClickAndNoFocus() {
@@ -317,6 +351,91 @@ private slots:
             QVERIFY(view.toPlainText().contains(QStringLiteral("Second page text.")));
         if (link == QLatin1String("To the end"))
             QVERIFY(view.verticalScrollBar()->value() > 0);
+    }
+
+    // The view reads only regular files inside the bundle's Resources folder, each of bounded
+    // size: any other local page says in one line that it cannot be opened, read or not.
+    void readsOnlyTheBundlesPages_data() {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<QString>("opened"); // the file named in the page shown, or empty
+        QTest::addColumn<QString>("shows");  // text the page shows when it may be read
+        const QString up = QStringLiteral("../").repeated(16);
+        QTest::newRow("a device") << "file:///dev/zero"
+                                  << "/dev/zero" << QString();
+        QTest::newRow("a device by its path") << "/dev/zero"
+                                              << "/dev/zero" << QString();
+        QTest::newRow("up and out") << up + "etc/passwd"
+                                    << "/etc/passwd" << QString();
+        QTest::newRow("a file elsewhere") << "file:///etc/passwd"
+                                          << "/etc/passwd" << QString();
+        QTest::newRow("a link out of the bundle") << "outside.html"
+                                                  << "RESOURCES/outside.html" << QString();
+        QTest::newRow("a pipe") << "pipe.html"
+                                << "RESOURCES/pipe.html" << QString();
+        QTest::newRow("a missing page") << "missing.html"
+                                        << "RESOURCES/missing.html" << QString();
+        QTest::newRow("a page too large") << "large.html"
+                                          << "RESOURCES/large.html" << QString();
+        QTest::newRow("a folder") << "appFonts"
+                                  << "RESOURCES/appFonts" << QString();
+        QTest::newRow("a link inside the bundle")
+            << "linked.html" << QString() << "Second page text.";
+        QTest::newRow("down and back up")
+            << "appFonts/../page2.html" << QString() << "Second page text.";
+    }
+    void readsOnlyTheBundlesPages() {
+        QFETCH(QString, href);
+        QFETCH(QString, opened);
+        QFETCH(QString, shows);
+        CopiedBundle bundle(true);
+        const QString resources = bundle.Resources();
+        QVERIFY(QFile::link(QStringLiteral("/etc/passwd"), resources + "/outside.html"));
+        QVERIFY(QFile::link(resources + "/page2.html", resources + "/linked.html"));
+        QCOMPARE(::mkfifo(QFile::encodeName(resources + "/pipe.html").constData(), 0600), 0);
+        QFile large(resources + "/large.html");
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(HTMLViewer::MaximumFileSize + 1)); // sparse: takes no room
+        large.close();
+        WriteFile(resources + "/index.html",
+                  QStringLiteral("<html><body><p><a href=\"%1\">Hostile link</a></p>"
+                                 "<p><img src=\"%1\"></p></body></html>")
+                      .arg(href.toHtmlEscaped()));
+        HTMLViewer& view = ShowManual().Webviewer();
+        QVERIFY(QTest::qWaitForWindowExposed(view.window()));
+
+        ClickLink(view, QStringLiteral("Hostile link"));
+
+        if (opened.isEmpty()) {
+            QVERIFY2(view.toPlainText().contains(shows), qPrintable(view.toPlainText()));
+        } else {
+            const QString path = QString(opened).replace(QStringLiteral("RESOURCES"), resources);
+            QCOMPARE(view.toPlainText(), QStringLiteral("The page %1 cannot be opened.").arg(path));
+            // As a picture it is not read either.
+            const QUrl page = bundle.Page(QStringLiteral("index.html"));
+            view.setSource(page);
+            QCOMPARE(view.source(), page);
+            QCOMPARE(view.loadResource(QTextDocument::ImageResource, QUrl(href)).value<QImage>(),
+                     TransparentPixel());
+        }
+        QVERIFY(m_browser.urls.isEmpty());
+    }
+
+    // A picture of the bundle shows; the page that shows it is read as it is.
+    void showsTheBundlesPictures() {
+        CopiedBundle bundle(true);
+        QVERIFY(QDir().mkpath(bundle.Resources() + QStringLiteral("/pictures")));
+        const QString picture = bundle.Resources() + QStringLiteral("/pictures/brand.gif");
+        QVERIFY(QFile::copy(
+            QStringLiteral(LIRAMOND_SOURCE_DIR "/resources/pictures/tessilonbutton.gif"), picture));
+        HTMLViewer& view = ShowManual().Webviewer();
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QImage expected = QImage::fromData(file.readAll());
+        QVERIFY(!expected.isNull());
+        QCOMPARE(view.loadResource(QTextDocument::ImageResource,
+                                   QUrl(QStringLiteral("pictures/brand.gif")))
+                     .value<QImage>(),
+                 expected);
     }
 
     void editCommandsReachTheViewThenItsOwnTextHandling() {

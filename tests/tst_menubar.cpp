@@ -1,9 +1,13 @@
 #include "Runtime.h"
 #include "TestEnvironment.h"
+#include "fonts/Play.h"
 #include "fonts/Window1.h"
+#include "help/Manual.h"
 #include "shell/App.h"
 #include "shell/MainMenuBar.h"
 
+#include <QClipboard>
+#include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
 
@@ -17,7 +21,86 @@ Kind KindOf(MenuItem* item) {
         return Kind::Application;
     return Kind::Item;
 }
+
+// Where the user stands when looking at the menus.
+enum class Context {
+    MainWindow,
+    TrialCaret,
+    TrialSelection,
+    TrialTyped,
+    TrialEmpty,
+    HelpNothingSelected,
+    HelpSelection,
+};
+
+void CloseOtherWindows() {
+    for (Window* window : {static_cast<Window*>(Window::FindInstance<Play>()),
+                           static_cast<Window*>(Window::FindInstance<Manual>())})
+        if (window)
+            window->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+Window& Activate(Window& window) {
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        qWarning("the window did not become active");
+    return window;
+}
+
+// Brings the user there, with the clipboard holding text or not; returns the window in front.
+Window& Enter(Context context, bool clipboardText) {
+    CloseOtherWindows();
+    QApplication::clipboard()->clear();
+    Window1& main = Window1::Instance();
+    if (context == Context::MainWindow) {
+        Activate(main);
+        main.PbActivate().setFocus();
+    } else if (context == Context::HelpNothingSelected || context == Context::HelpSelection) {
+        Manual& help = Manual::Instance();
+        help.Show();
+        Activate(help);
+        HTMLViewer& view = help.Webviewer();
+        view.setFocus();
+        QTextCursor cursor = view.textCursor();
+        cursor.clearSelection();
+        view.setTextCursor(context == Context::HelpSelection
+                               ? view.document()->find(QStringLiteral("Liramond"))
+                               : cursor);
+    } else {
+        QTest::mouseClick(&main.Canvas1(), Qt::LeftButton, {}, QPoint(350, 100));
+        Play& trial = Play::Instance();
+        Activate(trial);
+        TextArea& text = trial.TextArea1();
+        text.setFocus();
+        if (context == Context::TrialEmpty)
+            text.SetValue(QString());
+        text.SetSelStart(3);
+        if (context == Context::TrialSelection)
+            text.SetSelLength(5);
+        if (context == Context::TrialTyped)
+            QTest::keyClicks(&text, QStringLiteral("ab"));
+    }
+    if (clipboardText)
+        QApplication::clipboard()->setText(QStringLiteral("on the clipboard"));
+    return *qobject_cast<Window*>(QApplication::activeWindow());
+}
+
+// The items the window's own menu bar shows enabled.
+QStringList EnabledItems(QWidget& window) {
+    QStringList enabled;
+    auto* view = window.findChild<QMenuBar*>();
+    if (!view)
+        return {QStringLiteral("no menu bar")};
+    for (QAction* title : view->actions())
+        for (QAction* item : title->menu()->actions())
+            if (!item->isSeparator() && item->isEnabled())
+                enabled << item->objectName();
+    return enabled;
+}
 } // namespace
+
+Q_DECLARE_METATYPE(Context)
 
 class MenuBarTest : public QObject {
     Q_OBJECT
@@ -100,7 +183,13 @@ private slots:
         QCOMPARE(titles, QStringList({"&File", "&Edit", "Window"}));
         QAction* quit = MainMenuBar::Instance().Lookup("FileQuit")->Action();
         QCOMPARE(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-        QVERIFY(MainMenuBar::Instance().Lookup("EditSeparator1")->Action()->isSeparator());
+        // A separator is a line alone: its "-" marks it and is no text to draw.
+        for (const char* name : {"EditSeparator1", "EditSeparator2"}) {
+            QAction* separator = MainMenuBar::Instance().Lookup(name)->Action();
+            QVERIFY(separator->isSeparator());
+            QCOMPARE(separator->text(), QString());
+            QCOMPARE(MainMenuBar::Instance().Lookup(name)->Value, QStringLiteral("-"));
+        }
     }
 
     void accessorsReturnTheItemsBuilt() {
@@ -125,6 +214,111 @@ private slots:
             {&window.FileSavethefontfiles(), "FileSavethefontfiles"}};
         for (const auto& [item, name] : plain)
             QCOMPARE(item, bar.Lookup(name));
+    }
+
+    // An item is enabled where choosing it would act: Save the font files in the main window,
+    // the Edit items where the focused text control can do them; Quit and the Window items
+    // always. Looked at on each window's own menu bar.
+    void itemsAreEnabledWhereTheyAct_data() {
+        QTest::addColumn<Context>("context");
+        QTest::addColumn<bool>("clipboardText");
+        QTest::addColumn<QStringList>("edit"); // the Edit items enabled
+        QTest::addColumn<bool>("save");
+        QTest::newRow("main window") << Context::MainWindow << true << QStringList() << true;
+        QTest::newRow("trial text, caret only")
+            << Context::TrialCaret << false << QStringList{"EditSelectAll"} << false;
+        QTest::newRow("trial text, clipboard text")
+            << Context::TrialCaret << true << QStringList{"EditPaste", "EditSelectAll"} << false;
+        QTest::newRow("trial text, a selection")
+            << Context::TrialSelection << false
+            << QStringList{"EditCut", "EditCopy", "EditClear", "EditSelectAll"} << false;
+        QTest::newRow("trial text, typed in")
+            << Context::TrialTyped << false << QStringList{"EditUndo", "EditSelectAll"} << false;
+        QTest::newRow("trial text, empty")
+            << Context::TrialEmpty << true << QStringList{"EditPaste"} << false;
+        QTest::newRow("help, nothing selected")
+            << Context::HelpNothingSelected << true << QStringList{"EditSelectAll"} << false;
+        QTest::newRow("help, a selection")
+            << Context::HelpSelection << true << QStringList{"EditCopy", "EditSelectAll"} << false;
+    }
+
+    void itemsAreEnabledWhereTheyAct() {
+        QFETCH(Context, context);
+        QFETCH(bool, clipboardText);
+        QFETCH(QStringList, edit);
+        QFETCH(bool, save);
+        Window& window = Enter(context, clipboardText);
+        QStringList expected = {"FileQuit"};
+        if (save)
+            expected << "FileSavethefontfiles";
+        const QStringList editOrder = {"EditUndo",  "EditCut",   "EditCopy",
+                                       "EditPaste", "EditClear", "EditSelectAll"};
+        for (const QString& name : editOrder)
+            if (edit.contains(name))
+                expected << name;
+        expected << "WindowManual"
+                 << "WindowMainwindow"
+                 << "WindowAboutLiramond";
+        QCOMPARE(EnabledItems(window), expected);
+        // Opening a menu shows the same.
+        auto* editMenu = window.findChild<QMenu*>(QStringLiteral("EditMenu"));
+        QVERIFY(editMenu);
+        editMenu->popup(QPoint(0, 0));
+        QCOMPARE(EnabledItems(window), expected);
+        editMenu->hide();
+    }
+
+    // The state follows the user without a menu being opened, so shortcuts act where enabled.
+    void enablingFollowsSelectionUndoAndClipboard() {
+        Window& window = Enter(Context::TrialCaret, false);
+        TextArea& text = qobject_cast<Play*>(&window)->TextArea1();
+        const auto enabled = [](const char* name) {
+            return MainMenuBar::Instance().Lookup(QString::fromLatin1(name))->Action()->isEnabled();
+        };
+        QVERIFY(!enabled("EditCopy") && !enabled("EditUndo") && !enabled("EditPaste"));
+        // From the start: the trial window keeps only such selections past a key release.
+        text.SetSelStart(0);
+        QTest::keyClick(&text, Qt::Key_Right, Qt::ShiftModifier);
+        QVERIFY(enabled("EditCopy") && enabled("EditCut"));
+        QTest::keyClick(&text, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("T"));
+        QVERIFY(enabled("EditPaste"));
+        QTest::keyClick(&text, Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(enabled("EditUndo"));
+        QVERIFY(text.Value().startsWith(QStringLiteral("he quick")));
+        QTest::keyClick(&text, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(text.Value().startsWith(QStringLiteral("The quick")));
+        // Save the font files, disabled here, does nothing when triggered.
+        QAction* save = MainMenuBar::Instance().Lookup("FileSavethefontfiles")->Action();
+        QVERIFY(!save->isEnabled());
+        save->trigger();
+        QVERIFY(!QApplication::activeModalWidget());
+        CloseOtherWindows();
+    }
+
+    // Alt and the first letter open each menu, "Window" too, whose caption marks no mnemonic.
+    void altAndTheFirstLetterOpenTheMenus_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << "FileMenu";
+        QTest::newRow("Alt+E") << int(Qt::Key_E) << "EditMenu";
+        QTest::newRow("Alt+W") << int(Qt::Key_W) << "WindowMenu";
+    }
+
+    void altAndTheFirstLetterOpenTheMenus() {
+        QFETCH(int, key);
+        QFETCH(QString, menu);
+        Window& window = Enter(Context::MainWindow, false);
+        auto* opened = window.findChild<QMenu*>(menu);
+        QVERIFY(opened);
+        QVERIFY(!opened->isVisible());
+        QTest::keyClick(&window, Qt::Key(key), Qt::AltModifier);
+        QTRY_VERIFY(opened->isVisible());
+        opened->hide();
+        QStringList titles;
+        for (QAction* title : window.findChild<QMenuBar*>()->actions())
+            titles << title->text();
+        QCOMPARE(titles, QStringList({"&File", "&Edit", "Window"}));
     }
 
     // Last: it ends the application.

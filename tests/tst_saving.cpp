@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -108,8 +109,10 @@ private:
         if (auto* box = qobject_cast<QMessageBox*>(modal); box && box != m_lastBox) {
             m_lastBox = box;
             if (qobject_cast<QFileDialog*>(box->parentWidget())) {
-                seen.questions << box->text();
-                Later(box->button(m_replace));
+                seen.questions << box->text() + QLatin1Char('\n') + box->informativeText();
+                // A refusal has only its OK.
+                QAbstractButton* answer = box->button(m_replace);
+                Later(answer ? answer : box->buttons().value(0));
                 if (m_replace != QMessageBox::Yes) // declined: the user gives up
                     QTimer::singleShot(0, m_dialog, [d = m_dialog] { d->reject(); });
             } else {
@@ -206,6 +209,47 @@ void VerifyNoticeWasShown(const Seen& seen) {
     QCOMPARE(seen.noticeValue, QString(kNotice).replace(QLatin1Char('\n'), QLatin1Char('\r')));
 }
 
+QString TrashFolder() {
+    return TestEnvironment::DataHome() + QStringLiteral("/Trash");
+}
+
+// What the Trash keeps of the item that was at that path: the trashed item's path, or empty.
+// Its information file names the place it came from, as file managers read it.
+QString TrashedFrom(const QString& original) {
+    const QDir info(TrashFolder() + QStringLiteral("/info"));
+    for (const QString& name : info.entryList({QStringLiteral("*.trashinfo")}, QDir::Files)) {
+        QFile file(info.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        if (lines.value(0) != "[Trash Info]" ||
+            lines.value(1) != "Path=" + QFile::encodeName(original).toPercentEncoding("/") ||
+            !QDateTime::fromString(QString::fromLatin1(lines.value(2).mid(13)), Qt::ISODate)
+                 .isValid())
+            continue;
+        return TrashFolder() + QStringLiteral("/files/") + name.chopped(10);
+    }
+    return {};
+}
+
+// Puts something other than a usable Trash folder in its place while it lives.
+class BrokenTrash {
+public:
+    explicit BrokenTrash(const QString& how) {
+        QDir(TrashFolder()).removeRecursively();
+        if (how == QLatin1String("plain file")) {
+            WriteFile(TrashFolder(), "not a folder");
+        } else if (how == QLatin1String("files is a plain file")) {
+            QDir().mkpath(TrashFolder() + QStringLiteral("/info"));
+            WriteFile(TrashFolder() + QStringLiteral("/files"), "not a folder");
+        }
+    }
+    ~BrokenTrash() {
+        QFile::remove(TrashFolder());
+        QDir(TrashFolder()).removeRecursively();
+    }
+};
+
 // Limits the size of any file this process writes, so a copy fails part way through.
 class FileSizeLimit {
 public:
@@ -282,6 +326,7 @@ private slots:
         }
     }
 
+    // Replacing moves what was there to the Trash, with its content, once the copy is made.
     void replacesAFolderOnlyWhenTheUserAgrees_data() {
         QTest::addColumn<QMessageBox::StandardButton>("answer");
         QTest::newRow("replace") << QMessageBox::Yes;
@@ -301,10 +346,152 @@ private slots:
         QVERIFY(!answerer.seen.timedOut);
         QCOMPARE(answerer.seen.questions.size(), 1);
         QVERIFY(answerer.seen.questions.first().contains(QStringLiteral("Liramond")));
+        QVERIFY2(answerer.seen.questions.first().contains(QStringLiteral("moved to the Trash")),
+                 qPrintable(answerer.seen.questions.first()));
         QCOMPARE(answerer.seen.messages, QStringList());
         QCOMPARE(Entries(place.path()), QStringList{"Liramond"});
         QCOMPARE(Contents(existing),
                  answer == QMessageBox::Yes ? Contents(SourceFolder()) : before);
+        const QString trashed = TrashedFrom(existing);
+        if (answer == QMessageBox::Yes) {
+            QVERIFY(!trashed.isEmpty());
+            QCOMPARE(Contents(trashed), before);
+        } else {
+            QCOMPARE(trashed, QString());
+        }
+        VerifyNoticeGone();
+    }
+
+    // When what is there cannot go to the Trash, nothing is replaced and the main window says
+    // why; no part of the new copy is left.
+    void replacingWithoutATrashReplacesNothing_data() {
+        QTest::addColumn<QString>("trash");
+        QTest::addColumn<QString>("parent"); // where the place is made; empty: the home folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a plain file where the Trash belongs")
+            << "plain file" << QString() << "Not a directory";
+        QTest::newRow("a plain file where the Trash keeps its items")
+            << "files is a plain file" << QString() << "Not a directory";
+        QTest::newRow("another device") << "usable"
+                                        << "/dev/shm"
+                                        << "another device";
+    }
+    void replacingWithoutATrashReplacesNothing() {
+        QFETCH(QString, trash);
+        QFETCH(QString, parent);
+        QFETCH(QString, reason);
+        if (!parent.isEmpty() &&
+            (!QFileInfo(parent).isDir() ||
+             QStorageInfo(parent).device() == QStorageInfo(TestEnvironment::Home()).device()))
+            QSKIP("no other device to save on");
+        BrokenTrash broken(trash);
+        QTemporaryDir place((parent.isEmpty() ? TestEnvironment::Home() : parent) +
+                            QStringLiteral("/place-XXXXXX"));
+        QVERIFY(place.isValid());
+        const QString existing = place.filePath(QStringLiteral("Liramond"));
+        QVERIFY(QDir().mkpath(existing));
+        WriteFile(existing + QStringLiteral("/letter.txt"), "the user's own");
+        const auto before = Contents(existing);
+        Answerer answerer(place.path(), QString(), QMessageBox::Yes);
+
+        RunCommand(Route::Button);
+
+        QVERIFY(!answerer.seen.timedOut);
+        QCOMPARE(answerer.seen.questions.size(), 1);
+        QCOMPARE(answerer.seen.messages.size(), 1);
+        const QString message = answerer.seen.messages.first();
+        QVERIFY2(message.contains(existing + QStringLiteral(" was not replaced, as it could not "
+                                                            "be moved to the Trash")) &&
+                     message.contains(reason),
+                 qPrintable(message));
+        QCOMPARE(answerer.seen.messageParents, QList<QWidget*>{&Window1::Instance()});
+        QCOMPARE(Entries(place.path()), QStringList{"Liramond"});
+        QCOMPARE(Contents(existing), before);
+        VerifyNoticeGone();
+    }
+
+    // Any name the file system takes works, new or replacing: the hidden partial copy beside it
+    // has a short name of its own, and the Trash shortens what it keeps where it must.
+    void longNames_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("replacing");
+        for (const int length : {240, 255})
+            for (const bool replacing : {false, true})
+                QTest::addRow("%d characters, %s", length, replacing ? "replacing" : "new")
+                    << length << replacing;
+    }
+    void longNames() {
+        QFETCH(int, length);
+        QFETCH(bool, replacing);
+        QTemporaryDir place(TestEnvironment::Home() + QStringLiteral("/place-XXXXXX"));
+        const QString name = QString(length - 4, QLatin1Char('n')) + QStringLiteral("font");
+        const QString destination = place.filePath(name);
+        if (replacing) {
+            QVERIFY(QDir().mkpath(destination));
+            WriteFile(destination + QStringLiteral("/old.txt"), "old");
+        }
+        FolderItem source(SourceFolder());
+        source.CopyFileTo(FolderItem(destination));
+        QCOMPARE(source.LastErrorMessage(), QString());
+        QCOMPARE(source.LastErrorCode(), 0);
+        QCOMPARE(Entries(place.path()), QStringList{name});
+        QCOMPARE(Contents(destination), Contents(SourceFolder()));
+        if (replacing)
+            QCOMPARE(Contents(TrashedFrom(destination)).keys(), QStringList{"old.txt"});
+    }
+
+    // The home folder, a folder that holds it and the root folder are never replaced; a link
+    // to the home folder is only a link.
+    void theHomeFolderIsNeverReplaced_data() {
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<bool>("refused");
+        const QString home = TestEnvironment::Home();
+        QTest::newRow("the home folder") << home << true;
+        QTest::newRow("the folder that holds it") << QFileInfo(home).absolutePath() << true;
+        QTest::newRow("the home folder, written with ..")
+            << home + QStringLiteral("/.local/..") << true;
+        QTest::newRow("the root folder") << "/" << true;
+        QTest::newRow("a link to the home folder") << home + QStringLiteral("/to-home") << false;
+    }
+    void theHomeFolderIsNeverReplaced() {
+        QFETCH(QString, destination);
+        QFETCH(bool, refused);
+        const QString home = TestEnvironment::Home();
+        QFile::link(home, home + QStringLiteral("/to-home"));
+        const QStringList before = Entries(home);
+        QTemporaryDir work;
+        QVERIFY(QDir().mkpath(work.filePath(QStringLiteral("source"))));
+        WriteFile(work.filePath(QStringLiteral("source/a.ttf")), "font");
+        FolderItem source(work.filePath(QStringLiteral("source")));
+
+        source.CopyFileTo(FolderItem(destination));
+
+        if (refused) {
+            QVERIFY(source.LastErrorCode() != 0);
+            QCOMPARE(Entries(home), before);
+        } else {
+            QCOMPARE(source.LastErrorCode(), 0);
+            QCOMPARE(Entries(destination), QStringList{"a.ttf"});
+            QVERIFY(QFileInfo(TrashedFrom(destination)).isSymLink());
+            QVERIFY(!Entries(home).isEmpty());
+            QVERIFY(QDir(destination).removeRecursively());
+        }
+    }
+
+    // Typed in the save dialog, the home folder's own name is refused before any question.
+    void theDialogRefusesTheHomeFolder() {
+        const QString home = TestEnvironment::Home();
+        const QStringList before = Entries(home);
+        Answerer answerer(QFileInfo(home).absolutePath(), QFileInfo(home).fileName());
+
+        RunCommand(Route::Button);
+
+        QVERIFY(!answerer.seen.timedOut);
+        QCOMPARE(answerer.seen.questions.size(), 1);
+        QVERIFY2(answerer.seen.questions.first().contains(QStringLiteral("cannot be replaced")),
+                 qPrintable(answerer.seen.questions.first()));
+        QCOMPARE(answerer.seen.messages, QStringList());
+        QCOMPARE(Entries(home), before);
         VerifyNoticeGone();
     }
 

@@ -265,15 +265,44 @@ private slots:
         QCOMPARE(Play::Instance().pos(), QPoint(200, 200));
     }
 
-    // Over the scroll bar a notch is a 200th of a row, which truncates away; the scroll bar's
-    // own wheel handling then moves it as any scroll bar does.
-    void realWheelOverTheScrollBar() {
-        ScrollBar& bar = Window1::Instance().ScrollBar1();
+    // Real wheel events over either control: one notch moves one row either way, and a
+    // touchpad's small movements add up to whole notches. Nothing else moves the value.
+    void realWheelMovesOneRowPerNotch_data() {
+        QTest::addColumn<bool>("overScrollBar");
+        QTest::addColumn<QList<int>>("angleDeltas");
+        QTest::addColumn<qint64>("after");
+        for (const bool bar : {false, true}) {
+            const char* over = bar ? "scroll bar" : "canvas";
+            QTest::addRow("%s, one notch down", over) << bar << QList<int>{-120} << qint64(5);
+            QTest::addRow("%s, one notch up", over) << bar << QList<int>{120} << qint64(3);
+            QTest::addRow("%s, two notches down", over) << bar << QList<int>{-240} << qint64(6);
+            QTest::addRow("%s, touchpad down", over)
+                << bar << QList<int>{-30, -30, -30, -30} << qint64(5);
+            QTest::addRow("%s, touchpad up", over)
+                << bar << QList<int>{40, 40, 40, 40} << qint64(3);
+            QTest::addRow("%s, less than a notch", over) << bar << QList<int>{-100} << qint64(4);
+        }
+    }
+
+    void realWheelMovesOneRowPerNotch() {
+        QFETCH(bool, overScrollBar);
+        QFETCH(QList<int>, angleDeltas);
+        QFETCH(qint64, after);
+        Window1& window = Window1::Instance();
+        ScrollBar& bar = window.ScrollBar1();
+        QWidget& target = overScrollBar ? static_cast<QWidget&>(bar) : window.Canvas1();
+        bar.SetValue(4);
         ValueChangedCounter changes(bar);
-        SendWheel(bar, -120);
-        const qint64 lines = std::min(9, QApplication::wheelScrollLines());
-        QCOMPARE(bar.Value(), lines);
-        QCOMPARE(changes.Count(), lines == 0 ? 0 : 1);
+        ScrollRecorder recorder(window.Canvas1());
+        for (const int delta : angleDeltas)
+            SendWheel(target, delta);
+        QCOMPARE(bar.Value(), after);
+        QCOMPARE(changes.Count(), after == 4 ? 0 : 1);
+        QCOMPARE(recorder.Distances().last(), -(after * 200));
+        // The rest of a touchpad movement waits for more: back to a whole notch either way.
+        for (const int delta : angleDeltas)
+            SendWheel(target, -delta);
+        QCOMPARE(bar.Value(), 4);
     }
 };
 

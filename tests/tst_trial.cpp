@@ -238,24 +238,43 @@ private slots:
         QVERIFY(TestEnvironment::ListedFamilies().contains(QStringLiteral("Dorvessa")));
     }
 
-    // While the window is open another row moves it back and is what OK installs; the family
-    // shown stays the one it opened with.
+    // While the window is open another row moves it back and changes it to that row's font,
+    // which is what OK installs; what the user typed stays. The same row again changes nothing.
+    void anotherRowWhileOpen_data() {
+        QTest::addColumn<qint64>("second");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("another row") << qint64(5) << "Fennoch";
+        QTest::newRow("family unchanged") << qint64(3) << "Dorvessa";
+    }
+
     void anotherRowWhileOpen() {
+        QFETCH(qint64, second);
+        QFETCH(QString, family);
         ClickRow(3);
         Play* play = OpenTrial();
+        TextArea& text = play->TextArea1();
+        text.SetSelStart(0);
+        QTest::keyClicks(&text, QStringLiteral("Ab"));
+        const QString typed = text.Value();
         play->move(420, 310);
-        ClickRow(5);
+        ClickRow(second);
         QCOMPARE(OpenTrial(), play);
         QCOMPARE(play->pos(), QPoint(200, 200));
-        QCOMPARE(App().fonte, qint64(5));
-        QCOMPARE(App().police, QStringLiteral("Dorvessa"));
-        QCOMPARE(QFontInfo(play->TextArea1().font()).family(), QStringLiteral("Dorvessa"));
-        QVERIFY(!InstalledFiles().contains(QStringLiteral("Fennoch.ttf")));
+        QCOMPARE(App().fonte, second);
+        QCOMPARE(App().police, family);
+        QCOMPARE(QFontInfo(text.font()).family(), family);
+        QCOMPARE(text.Value(), typed);
+        // Typing on keeps the family shown.
+        QTest::keyClick(&text, Qt::Key_C);
+        QCOMPARE(QFontInfo(text.font()).family(), family);
+        const QString file = family + QStringLiteral(".ttf");
+        if (family != QLatin1String("Dorvessa"))
+            QVERIFY(!InstalledFiles().contains(file));
         ModalWatcher dialogs;
         play->PushButton1().Push();
         QCOMPARE(dialogs.Texts(), QStringList());
-        QVERIFY(InstalledFiles().contains(QStringLiteral("Fennoch.ttf")));
-        QVERIFY(TestEnvironment::ListedFamilies().contains(QStringLiteral("Fennoch")));
+        QVERIFY(InstalledFiles().contains(file));
+        QVERIFY(TestEnvironment::ListedFamilies().contains(family));
     }
 
     // OK runs the installer once; Cancel runs nothing. Both close the window.
