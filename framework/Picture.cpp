@@ -1,28 +1,164 @@
 #include "Picture.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QPainter>
+#include <QTimer>
+#include <cmath>
 
 namespace {
 QString& SearchFolder() {
     static QString folder = QStringLiteral(":/pictures");
     return folder;
 }
+
+// "name.ext" -> "name<insert>.ext"; a name without an extension gets it at the end.
+QString Inserted(const QString& fileName, const QString& insert) {
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot <= 0 ? fileName + insert : fileName.left(dot) + insert + fileName.mid(dot);
+}
+
+// The file itself, or else its bands; empty when there is neither.
+QList<PictureImage::Band> Bands(const QString& path, const QByteArray& format, int& width) {
+    QStringList files;
+    if (QFileInfo::exists(path))
+        files << path;
+    else
+        for (int k = 1; QFileInfo::exists(Inserted(path, QStringLiteral(".%1").arg(k))); ++k)
+            files << Inserted(path, QStringLiteral(".%1").arg(k));
+    QList<PictureImage::Band> bands;
+    for (const QString& file : files) {
+        // Only the header is read here.
+        const QSize size = QImageReader(file, format).size();
+        if (size.isEmpty() || (!bands.isEmpty() && size.width() != width))
+            return {};
+        width = size.width();
+        bands.append({file, size.height()});
+    }
+    return bands;
+}
+
+Picture Open(const QString& fileName, const QByteArray& format, qreal ratio) {
+    int width = 0;
+    const QList<PictureImage::Band> bands =
+        Bands(QDir(SearchFolder()).filePath(fileName), format, width);
+    if (bands.isEmpty())
+        return {};
+    auto picture = std::make_shared<const PictureImage>(bands, width, format, ratio);
+    return picture->isNull() ? Picture() : Picture(std::move(picture));
+}
 } // namespace
+
+PictureImage::PictureImage(const QPixmap& pixmap)
+    : m_pixmap(pixmap) {}
+
+PictureImage::PictureImage(const QList<Band>& bands, int width, const QByteArray& format,
+                           qreal ratio)
+    : m_bands(bands)
+    , m_format(format)
+    , m_decoded(bands.size(), false)
+    , m_undecoded(int(bands.size())) {
+    QImageReader reader(m_bands.front().file, m_format);
+    QImage first = reader.read();
+    if (first.isNull())
+        return;
+    // Opaque pictures are kept in the screen's own format, so drawing them is a plain copy.
+    first.convertTo(first.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                            : QImage::Format_RGB32);
+    first.setDevicePixelRatio(ratio);
+    if (m_bands.size() == 1) {
+        m_pixmap = QPixmap::fromImage(std::move(first));
+        m_decoded[0] = true;
+        m_undecoded = 0;
+        return;
+    }
+    int height = 0;
+    for (const Band& band : m_bands)
+        height += band.height;
+    // Taken over by the pixmap as it is: rows are only written when their band is decoded.
+    QImage whole(width, height, first.format());
+    whole.setDevicePixelRatio(ratio);
+    m_pixmap = QPixmap::fromImage(std::move(whole), Qt::NoFormatConversion);
+    Place(0, first);
+}
+
+const QPixmap& PictureImage::pixmap(const QRectF& part) const {
+    if (m_undecoded == 0)
+        return m_pixmap;
+    const qreal ratio = m_pixmap.devicePixelRatio();
+    const auto top = static_cast<int>(std::floor(part.top() * ratio));
+    const auto bottom = static_cast<int>(std::ceil(part.bottom() * ratio));
+    int bandTop = 0;
+    for (int i = 0; i < m_bands.size(); ++i) {
+        const int bandBottom = bandTop + m_bands[i].height;
+        if (!m_decoded[i] && bandTop < bottom && top < bandBottom)
+            Decode(i);
+        bandTop = bandBottom;
+    }
+    DecodeRestLater();
+    return m_pixmap;
+}
+
+const QPixmap& PictureImage::pixmap() const {
+    for (int i = 0; m_undecoded > 0 && i < m_bands.size(); ++i)
+        if (!m_decoded[i])
+            Decode(i);
+    return m_pixmap;
+}
+
+void PictureImage::Decode(int band) const {
+    Place(band, QImageReader(m_bands[band].file, m_format).read());
+}
+
+void PictureImage::Place(int band, QImage image) const {
+    int top = 0;
+    for (int i = 0; i < band; ++i)
+        top += m_bands[i].height;
+    QPainter painter(&m_pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const qreal ratio = m_pixmap.devicePixelRatio();
+    if (image.isNull()) // the resource is damaged: a blank band, rather than garbage
+        painter.fillRect(
+            QRectF(0, top / ratio, m_pixmap.width() / ratio, m_bands[band].height / ratio),
+            Qt::transparent);
+    else {
+        image.setDevicePixelRatio(ratio);
+        painter.drawImage(QPointF(0, top / ratio), image);
+    }
+    m_decoded[band] = true;
+    --m_undecoded;
+}
+
+// The rest of the picture is decoded a band per turn of the event loop, after the drawing that
+// asked for its first part, so no input waits for more than one band.
+void PictureImage::DecodeRestLater() const {
+    if (m_restScheduled || m_undecoded == 0 || !QCoreApplication::instance())
+        return;
+    m_restScheduled = true;
+    QTimer::singleShot(0, [weak = weak_from_this()] {
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_restScheduled = false;
+        for (int i = 0; i < self->m_bands.size(); ++i)
+            if (!self->m_decoded[i]) {
+                self->Decode(i);
+                break;
+            }
+        self->DecodeRestLater();
+    });
+}
 
 namespace Pictures {
 
-Picture OpenFromApp(const QString& fileName) {
-    // The reader tells the format from the content, so names without an extension work too.
-    QImageReader reader(QDir(SearchFolder()).filePath(fileName));
-    reader.setDecideFormatFromContent(true);
-    QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    // Opaque pictures are kept in the screen's own format, so drawing them is a plain copy.
-    if (!image.hasAlphaChannel() && image.format() != QImage::Format_RGB32)
-        image.convertTo(QImage::Format_RGB32);
-    return Picture(std::make_shared<const QPixmap>(QPixmap::fromImage(std::move(image))));
+Picture OpenFromApp(const QString& fileName, const QByteArray& format) {
+    const auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (gui && gui->devicePixelRatio() > 1.0)
+        if (Picture sharp = Open(Inserted(fileName, QStringLiteral("@2x")), format, 2.0))
+            return sharp;
+    return Open(fileName, format, 1.0);
 }
 
 void SetSearchFolder(const QString& folder) {

@@ -14,7 +14,7 @@ constexpr QRgb kRaw = 0xffffff00;
 Picture Filled(QSize size, QColor color) {
     QImage image(size, color.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
     image.fill(color);
-    return Picture(std::make_shared<const QPixmap>(QPixmap::fromImage(image)));
+    return Picture(std::make_shared<const PictureImage>(QPixmap::fromImage(image)));
 }
 
 bool Near(QRgb actual, QRgb expected) {
