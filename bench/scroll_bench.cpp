@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     auto* plainBar = new QScrollBar(Qt::Vertical, &plain);
     plainBar->setGeometry(700, 0, 10, 611);
     plainBar->setRange(0, 9);
+    plainBar->setPageStep(20); // as the specimen's: the same slider to draw
     QObject::connect(plainBar, &QScrollBar::valueChanged, plainCanvas,
                      [plainCanvas](int v) { plainCanvas->SetOffset(v * 200); });
     plain.show();

@@ -14,6 +14,8 @@ Left out: what the display server does after the flush (compositing, the screen'
 process's teardown, and the dynamic linking that all three sides share (one executable).
 
 Usage: bench/startup.py [build-dir] [rounds] [memory-rounds] [settle-ms]
+With LIRAMOND_BENCH_BEFORE=<other build-dir> in the environment, that build's program runs as a
+fourth side in the same rounds (a before/after comparison of two versions, interleaved).
 """
 import os
 import statistics
@@ -27,7 +29,11 @@ rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 31
 memory_rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 9
 settle_ms = int(sys.argv[4]) if len(sys.argv) > 4 else 700
 probe = os.path.join(build, "bench", "startup_bench")
-SIDES = ("liramond", "label", "bare")
+before = os.environ.get("LIRAMOND_BENCH_BEFORE")
+PROBES = {"liramond": (probe, "liramond"), "label": (probe, "label"), "bare": (probe, "bare")}
+if before:
+    PROBES["before"] = (os.path.join(os.path.abspath(before), "bench", "startup_bench"), "liramond")
+SIDES = tuple(PROBES)
 
 
 def environment(platform):
@@ -40,10 +46,11 @@ def environment(platform):
     return env
 
 
-def start(env, mode, settle=0):
+def start(env, side, settle=0):
     """(ms from spawn to first paint, peak RSS in kB) of one fresh process."""
+    program, mode = PROBES[side]
     spawned = time.monotonic_ns()
-    out = subprocess.run([probe, mode, str(settle)], env=env, check=True, capture_output=True,
+    out = subprocess.run([program, mode, str(settle)], env=env, check=True, capture_output=True,
                          text=True, timeout=60).stdout.split()
     return (int(out[0]) - spawned) / 1e6, int(out[1])
 
@@ -71,7 +78,14 @@ def measure(platform):
           f"({spread(to_label)})")
     print(f"[{platform}]   Liramond / bare window:  median ratio {statistics.median(to_bare):.2f} "
           f"({spread(to_bare)})")
-    rss = {"liramond": [], "label": []}
+    if before:
+        to_before = [a / b for a, b in zip(times["liramond"], times["before"])]
+        label_before = [a / b for a, b in zip(times["before"], times["label"])]
+        print(f"[{platform}]   before ({before}): {med['before']:.1f} ms; its ratio to the label "
+              f"window {statistics.median(label_before):.2f} ({spread(label_before)})")
+        print(f"[{platform}]   Liramond / before: median ratio {statistics.median(to_before):.2f} "
+              f"({spread(to_before)})")
+    rss = {side: [] for side in ("liramond", "label", "before") if side in PROBES}
     for _ in range(memory_rounds):
         for mode in rss:
             rss[mode].append(start(env, mode, settle_ms)[1] / 1024)
@@ -80,6 +94,8 @@ def measure(platform):
           f"{memory_rounds}: Liramond {statistics.median(rss['liramond']):.1f} MiB, "
           f"label window {statistics.median(rss['label']):.1f} MiB; median ratio "
           f"{statistics.median(ratio):.2f} ({spread(ratio)})")
+    if before:
+        print(f"[{platform}]   before: {statistics.median(rss['before']):.1f} MiB")
     sys.stdout.flush()
 
 

@@ -14,6 +14,14 @@ QString& SearchFolder() {
     return folder;
 }
 
+// A reader of the given format only: Qt otherwise loads every image plugin to ask whether it
+// knows the format better.
+std::unique_ptr<QImageReader> Reader(const QString& file, const QByteArray& format) {
+    auto reader = std::make_unique<QImageReader>(file, format);
+    reader->setAutoDetectImageFormat(false);
+    return reader;
+}
+
 // "name.ext" -> "name<insert>.ext"; a name without an extension gets it at the end.
 QString Inserted(const QString& fileName, const QString& insert) {
     const qsizetype dot = fileName.lastIndexOf(u'.');
@@ -31,7 +39,7 @@ QList<PictureImage::Band> Bands(const QString& path, const QByteArray& format, i
     QList<PictureImage::Band> bands;
     for (const QString& file : files) {
         // Only the header is read here.
-        const QSize size = QImageReader(file, format).size();
+        const QSize size = Reader(file, format)->size();
         if (size.isEmpty() || (!bands.isEmpty() && size.width() != width))
             return {};
         width = size.width();
@@ -60,8 +68,7 @@ PictureImage::PictureImage(const QList<Band>& bands, int width, const QByteArray
     , m_format(format)
     , m_decoded(bands.size(), false)
     , m_undecoded(int(bands.size())) {
-    QImageReader reader(m_bands.front().file, m_format);
-    QImage first = reader.read();
+    QImage first = Reader(m_bands.front().file, m_format)->read();
     if (first.isNull())
         return;
     // Opaque pictures are kept in the screen's own format, so drawing them is a plain copy.
@@ -109,7 +116,7 @@ const QPixmap& PictureImage::pixmap() const {
 }
 
 void PictureImage::Decode(int band) const {
-    Place(band, QImageReader(m_bands[band].file, m_format).read());
+    Place(band, Reader(m_bands[band].file, m_format)->read());
 }
 
 void PictureImage::Place(int band, QImage image) const {
