@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,6 +21,29 @@ std::unique_ptr<QImageReader> Reader(const QString& file, const QByteArray& form
     auto reader = std::make_unique<QImageReader>(file, format);
     reader->setAutoDetectImageFormat(false);
     return reader;
+}
+
+// Copies a decoded band into the rows of the whole picture from top on, converting as it goes.
+// A palette band (what the pictures are, as they decode fastest) is converted in one pass.
+void CopyRows(const QImage& band, QImage& whole, int top) {
+    if (band.format() != QImage::Format_Indexed8 || band.width() != whole.width()) {
+        QPainter painter(&whole);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(0, top), band);
+        return;
+    }
+    const bool premultiplied = whole.format() == QImage::Format_ARGB32_Premultiplied;
+    QRgb colors[256] = {};
+    const QList<QRgb> table = band.colorTable();
+    for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i)
+        colors[i] = premultiplied ? qPremultiply(table[i]) : (table[i] | 0xff000000u);
+    const int rows = std::min(band.height(), whole.height() - top);
+    for (int y = 0; y < rows; ++y) {
+        const uchar* from = band.constScanLine(y);
+        auto* to = reinterpret_cast<QRgb*>(whole.scanLine(top + y));
+        for (int x = 0; x < band.width(); ++x)
+            to[x] = colors[from[x]];
+    }
 }
 
 // "name.ext" -> "name<insert>.ext"; a name without an extension gets it at the end.
@@ -72,23 +96,24 @@ PictureImage::PictureImage(const QList<Band>& bands, int width, const QByteArray
     if (first.isNull())
         return;
     // Opaque pictures are kept in the screen's own format, so drawing them is a plain copy.
-    first.convertTo(first.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                            : QImage::Format_RGB32);
-    first.setDevicePixelRatio(ratio);
+    const QImage::Format kept =
+        first.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    QImage whole;
     if (m_bands.size() == 1) {
-        m_pixmap = QPixmap::fromImage(std::move(first));
-        m_decoded[0] = true;
-        m_undecoded = 0;
-        return;
+        whole = std::move(first);
+        whole.convertTo(kept);
+    } else {
+        int height = 0;
+        for (const Band& band : m_bands)
+            height += band.height;
+        // Rows are written only as their band is decoded.
+        whole = QImage(width, height, kept);
+        CopyRows(first, whole, 0);
     }
-    int height = 0;
-    for (const Band& band : m_bands)
-        height += band.height;
-    // Taken over by the pixmap as it is: rows are only written when their band is decoded.
-    QImage whole(width, height, first.format());
     whole.setDevicePixelRatio(ratio);
     m_pixmap = QPixmap::fromImage(std::move(whole), Qt::NoFormatConversion);
-    Place(0, first);
+    m_decoded[0] = true;
+    --m_undecoded;
 }
 
 const QPixmap& PictureImage::pixmap(const QRectF& part) const {
@@ -116,10 +141,7 @@ const QPixmap& PictureImage::pixmap() const {
 }
 
 void PictureImage::Decode(int band) const {
-    Place(band, Reader(m_bands[band].file, m_format)->read());
-}
-
-void PictureImage::Place(int band, QImage image) const {
+    QImage image = Reader(m_bands[band].file, m_format)->read();
     int top = 0;
     for (int i = 0; i < band; ++i)
         top += m_bands[i].height;

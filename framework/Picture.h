@@ -41,7 +41,6 @@ public:
 
 private:
     void Decode(int band) const;
-    void Place(int band, QImage image) const;
     void DecodeRestLater() const;
 
     QList<Band> m_bands;
