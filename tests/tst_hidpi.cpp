@@ -1,6 +1,7 @@
 #include "Runtime.h"
 #include "TestEnvironment.h"
 #include "fonts/Window1.h"
+#include "help/Manual.h"
 #include "shell/Pictures.h"
 
 #include <QtTest>
@@ -48,6 +49,16 @@ private slots:
             QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
                      expected.convertToFormat(QImage::Format_RGB32));
         }
+    }
+
+    void theHelpWindowShowsTheBrandPixelForPixel() {
+        Manual& manual = Manual::Instance();
+        QVERIFY(manual.Canvas1().Backdrop() == tessilonbutton());
+        const QImage shown = manual.Canvas1().grab().toImage();
+        QCOMPARE(shown.size(), QSize(222, 68));
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+                 tessilonbutton()->pixmap().toImage().convertToFormat(QImage::Format_RGB32));
+        manual.close();
     }
 };
 
