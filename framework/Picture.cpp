@@ -47,9 +47,10 @@ void CopyRows(const QImage& band, QImage& whole, int top) {
 }
 
 // "name.ext" -> "name<insert>.ext"; a name without an extension gets it at the end.
-QString Inserted(const QString& fileName, const QString& insert) {
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return dot <= 0 ? fileName + insert : fileName.left(dot) + insert + fileName.mid(dot);
+QString Inserted(const QString& path, const QString& insert) {
+    const qsizetype name = path.lastIndexOf(u'/') + 1;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot <= name ? path + insert : path.left(dot) + insert + path.mid(dot);
 }
 
 // The file itself, or else its bands; empty when there is neither.
