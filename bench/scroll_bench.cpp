@@ -1,7 +1,13 @@
-// One scroll step of the specimen against the floor: one QPainter::drawPixmap of the same picture,
-// at the same place on the same window surface. Two figures: the whole step (the scroll bar's
-// value changes, ValueChanged runs, the window repaints, the scroll bar's slider included) and the
-// canvas's part alone (ValueChanged and the canvas's repaint), which has the 1.5 budget.
+// One scroll step of the specimen, for bench/scroll.sh. Four sides, interleaved round by round:
+//   whole step    the scroll bar's value changes, ValueChanged scrolls the canvas, the window
+//                 repaints the canvas and the scroll bar's slider and flushes
+//   canvas part   ValueChanged alone: the canvas's repaint and flush, the scroll bar untouched
+//   plain step    the same step in a plain Qt window with the same two widgets: a QScrollBar whose
+//                 valueChanged moves a widget that draws the same pixmap with one drawPixmap
+//   plain part    that widget's repaint alone
+// Each round times STEPS steps of each side (every step is checked to have painted); each round
+// gives a pair of ratios (whole / plain step, canvas part / plain part), reported as medians with
+// their spread. Left out: what the display server does after the flush.
 #include "Runtime.h"
 #include "fonts/Window1.h"
 #include "shell/Pictures.h"
@@ -9,44 +15,44 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
-// The least any scroll step must do: copy the visible part of the picture once.
-class Floor : public QWidget {
+// The plain Qt counterpart of the specimen canvas.
+class PlainCanvas : public QWidget {
 public:
-    Floor(QWidget* parent, const QPixmap& picture)
+    PlainCanvas(QWidget* parent, const QPixmap& picture)
         : QWidget(parent)
         , m_picture(picture) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setGeometry(0, 0, 700, 600);
     }
-    void SetOffset(int offset) { m_offset = offset; }
+    void SetOffset(int offset) {
+        m_offset = offset;
+        update();
+    }
     int paints = 0;
 
 protected:
     void paintEvent(QPaintEvent*) override {
         ++paints;
-        QPainter painter(this);
-        painter.drawPixmap(0, -m_offset, m_picture);
+        QPainter(this).drawPixmap(0, -m_offset, m_picture);
     }
 
 private:
-    const QPixmap& m_picture;
+    QPixmap m_picture;
     int m_offset = 0;
 };
 
-// Counts the paints a widget gets, to make sure every step really drew.
 class PaintCounter : public QObject {
 public:
     int paints = 0;
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
+        paints += event->type() == QEvent::Paint;
         return false;
     }
 };
@@ -57,19 +63,36 @@ int ValueAt(int step) {
     return phase < 9 ? phase + 1 : 17 - phase;
 }
 
-template <class Step> double NanosecondsPerStep(int steps, Step step) {
+// Microseconds per step; fails unless every step painted the watched widget.
+template <class Step> double MicrosecondsPerStep(int steps, const int& paints, Step step) {
+    const int before = paints;
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < steps; ++i) {
         step(i);
         QCoreApplication::processEvents();
     }
-    return double(clock.nsecsElapsed()) / steps;
+    const double us = double(clock.nsecsElapsed()) / steps / 1000;
+    if (paints - before != steps) {
+        std::fprintf(stderr, "%d paints in %d steps\n", paints - before, steps);
+        std::exit(1);
+    }
+    return us;
 }
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void Report(const char* what, const std::vector<double>& ratios) {
+    std::vector<double> sorted = ratios;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t n = sorted.size();
+    std::printf("  %s: median ratio %.2f (IQR %.2f-%.2f, min %.2f, max %.2f)\n", what,
+                Median(ratios), sorted[n / 4], sorted[(3 * n) / 4 - (n % 4 == 0)], sorted.front(),
+                sorted.back());
 }
 } // namespace
 
@@ -80,67 +103,49 @@ int main(int argc, char** argv) {
     Runtime::SetExecutablePath(QStringLiteral(LIRAMOND_BUNDLE_DIR "/bin/liramond"));
     EarlyStartup();
     Runtime::RunFrameworkInitialization(LateStartup);
-
     Window1& window = Window1::Instance();
-    for (int i = 0; i < 20; ++i)
+
+    QWidget& plain = *new QWidget; // Finish deletes it with the other windows
+    plain.setFixedSize(710, 664);
+    plain.move(800, 0); // beside the main window on a wide screen: neither hides the other
+    QPixmap picture(700, 2400);
+    picture.fill(Qt::white);
+    auto* plainCanvas = new PlainCanvas(&plain, picture);
+    auto* plainBar = new QScrollBar(Qt::Vertical, &plain);
+    plainBar->setGeometry(700, 0, 10, 611);
+    plainBar->setRange(0, 9);
+    plainBar->setPageStep(20); // as the specimen's: the same slider to draw
+    QObject::connect(plainBar, &QScrollBar::valueChanged, plainCanvas,
+                     [plainCanvas](int v) { plainCanvas->SetOffset(v * 200); });
+    plain.show();
+    for (int i = 0; i < 50; ++i)
         QCoreApplication::processEvents();
-    const QPixmap& picture = *canvashandwriting();
-    Floor& floor = *new Floor(window.Content(), picture); // the window owns it
-    floor.hide();
+    // The same pixels as the specimen, decoded and converted the way the program keeps them.
+    QPainter(&picture).drawImage(0, 0, window.Canvas1().grab().toImage());
+    plainCanvas->SetOffset(0);
+
     PaintCounter canvasPaints;
     window.Canvas1().installEventFilter(&canvasPaints);
-
-    std::vector<double> scroll;
-    std::vector<double> handlerOnly;
-    std::vector<double> drawPixmap;
-    bool failed = false;
+    std::vector<double> whole, part, plainWhole, plainPart, wholeRatio, partRatio;
     for (int round = 0; round < rounds; ++round) {
-        floor.hide();
-        QCoreApplication::processEvents();
-        int before = canvasPaints.paints;
-        scroll.push_back(
-            NanosecondsPerStep(steps, [&](int i) { window.ScrollBar1().SetValue(ValueAt(i)); }));
-        const int scrollPaints = canvasPaints.paints - before;
-        // The canvas's part alone: ValueChanged's scroll and the canvas's repaint, without the
-        // scroll bar redrawing its own slider.
-        before = canvasPaints.paints;
-        handlerOnly.push_back(NanosecondsPerStep(
-            steps, [&](int) { window.ScrollBar1_ValueChanged(window.ScrollBar1()); }));
-        const int handlerPaints = canvasPaints.paints - before;
-        if (scrollPaints != steps || handlerPaints != steps) {
-            std::fprintf(stderr, "the canvas painted %d and %d times in twice %d steps\n",
-                         scrollPaints, handlerPaints, steps);
-            failed = true;
-            break;
-        }
-
-        floor.show();
-        floor.raise();
-        QCoreApplication::processEvents();
-        const int floorBefore = floor.paints;
-        drawPixmap.push_back(NanosecondsPerStep(steps, [&](int i) {
-            floor.SetOffset(ValueAt(i) * 200);
-            floor.update();
+        whole.push_back(MicrosecondsPerStep(
+            steps, canvasPaints.paints, [&](int i) { window.ScrollBar1().SetValue(ValueAt(i)); }));
+        plainWhole.push_back(MicrosecondsPerStep(steps, plainCanvas->paints,
+                                                 [&](int i) { plainBar->setValue(ValueAt(i)); }));
+        part.push_back(MicrosecondsPerStep(steps, canvasPaints.paints, [&](int) {
+            window.ScrollBar1_ValueChanged(window.ScrollBar1());
         }));
-        if (floor.paints - floorBefore != steps) {
-            std::fprintf(stderr, "the floor painted %d times in %d steps\n",
-                         floor.paints - floorBefore, steps);
-            failed = true;
-            break;
-        }
+        plainPart.push_back(MicrosecondsPerStep(
+            steps, plainCanvas->paints, [&](int i) { plainCanvas->SetOffset(ValueAt(i) * 200); }));
+        wholeRatio.push_back(whole.back() / plainWhole.back());
+        partRatio.push_back(part.back() / plainPart.back());
     }
-    if (failed) {
-        Runtime::Finish();
-        return 1;
-    }
-    const double stepNs = Median(scroll);
-    const double canvasNs = Median(handlerOnly);
-    const double floorNs = Median(drawPixmap);
-    std::printf("scroll step %.1f us (the canvas's part %.1f us), one drawPixmap %.1f us "
-                "(medians of %d rounds of %d)\n",
-                stepNs / 1000, canvasNs / 1000, floorNs / 1000, rounds, steps);
-    std::printf("ratio %.2f, the canvas's part %.2f (budget 1.50)\n", stepNs / floorNs,
-                canvasNs / floorNs);
+    std::printf("[%s] scroll step, medians of %d interleaved rounds of %d steps: whole step "
+                "%.1f us (plain Qt %.1f us); the canvas's part %.1f us (plain widget %.1f us)\n",
+                qPrintable(QGuiApplication::platformName()), rounds, steps, Median(whole),
+                Median(plainWhole), Median(part), Median(plainPart));
+    Report("whole step / plain Qt step", wholeRatio);
+    Report("canvas's part / plain widget's part", partRatio);
     std::fflush(stdout);
     return Runtime::Finish() == 0 ? 0 : 1;
 }

@@ -22,7 +22,7 @@ void Canvas::SetBackdrop(const Picture& picture) {
 void Canvas::UpdateOpaqueness() {
     bool covered = false;
     if (m_backdrop && !m_backdrop->hasAlphaChannel()) {
-        const QSizeF backdrop = m_backdrop->deviceIndependentSize();
+        const QSize backdrop = m_backdrop->size();
         covered = backdrop.width() >= width() && backdrop.height() >= height();
     }
     setAttribute(Qt::WA_OpaquePaintEvent, covered);
@@ -47,9 +47,9 @@ void Canvas::paintEvent(QPaintEvent* event) {
     Graphics graphics(painter);
     // The backdrop lies under whatever Paint draws.
     if (m_backdrop)
-        graphics.SetUnderlay(
-            [backdrop = m_backdrop](QPainter& p) { p.drawPixmap(0, 0, *backdrop); },
-            event->region());
+        graphics.SetUnderlay([backdrop = m_backdrop, exposed = event->rect()](
+                                 QPainter& p) { p.drawPixmap(0, 0, backdrop->pixmap(exposed)); },
+                             event->region());
     if (Paint)
         Runtime::Dispatch([&] { Paint(graphics); });
 }

@@ -24,6 +24,7 @@ public:
     // and at the latest when the context ends: the result is the same, one copy cheaper.
     void SetUnderlay(std::function<void(QPainter&)> draw, const QRegion& exposed);
 
+    // Coordinates and sizes in the picture's own, device-independent pixels.
     void DrawPicture(const Picture& picture, double x, double y, double width = kNaturalSize,
                      double height = kNaturalSize, double sourceX = 0, double sourceY = 0,
                      double sourceWidth = kNaturalSize, double sourceHeight = kNaturalSize);
@@ -34,6 +35,7 @@ public:
 private:
     void DrawUnderlay();
     bool HidesExposed(const QPixmap& pixmap, const QRectF& target) const;
+    QRectF Visible(const QRectF& target) const;
 
     QPainter& m_painter;
     std::function<void(QPainter&)> m_underlay;

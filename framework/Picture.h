@@ -2,13 +2,63 @@
 
 #include "Checked.h"
 
+#include <QByteArray>
+#include <QImage>
+#include <QList>
 #include <QPixmap>
+#include <QString>
+#include <memory>
 
-using Picture = Checked<const QPixmap>;
+// The pixels of a picture the application carries. A tall picture may be carried in horizontal
+// bands that are decoded one at a time: whatever part a drawing shows is decoded before it is
+// drawn, and the rest follows band by band in later turns of the event loop. Drawing never shows
+// an undecoded part, and the first paint pays only for what it shows.
+class PictureImage : public std::enable_shared_from_this<PictureImage> {
+public:
+    // One band: its file and its height in pixels; the bands lie top to bottom.
+    struct Band {
+        QString file;
+        int height = 0;
+    };
+
+    // A picture decoded already.
+    explicit PictureImage(const QPixmap& pixmap);
+    // A picture of these bands, decoded as the bands are needed; the first is decoded at once.
+    // Fails (isNull) when the first band cannot be decoded.
+    PictureImage(const QList<Band>& bands, int width, const QByteArray& format, qreal ratio);
+
+    bool isNull() const { return m_pixmap.isNull(); }
+    // In device-independent pixels: a picture for a screen of ratio 2 has twice as many pixels.
+    QSize size() const { return m_pixmap.deviceIndependentSize().toSize(); }
+    qreal devicePixelRatio() const { return m_pixmap.devicePixelRatio(); }
+    bool hasAlphaChannel() const { return m_pixmap.hasAlphaChannel(); }
+    bool isComplete() const { return m_undecoded == 0; }
+
+    // The picture with at least this part of it (device-independent pixels) decoded.
+    const QPixmap& pixmap(const QRectF& part) const;
+    // The whole picture, decoded.
+    const QPixmap& pixmap() const;
+
+private:
+    void Decode(int band) const;
+    void DecodeRestLater() const;
+
+    QList<Band> m_bands;
+    QByteArray m_format;
+    mutable QPixmap m_pixmap;
+    mutable QList<bool> m_decoded;
+    mutable int m_undecoded = 0;
+    mutable bool m_restScheduled = false;
+};
+
+using Picture = Checked<const PictureImage>;
 
 namespace Pictures {
-// The picture the application carries under that file name, or none.
-Picture OpenFromApp(const QString& fileName);
+// The picture the application carries under that file name, or none. The format is given, so
+// that no reader has to guess it from the content. On a screen of a higher pixel ratio the picture
+// drawn for ratio 2 ("name@2x.ext") is used where there is one. A picture may be carried in bands
+// "name.1.ext", "name.2.ext", ... from the top, in place of the file "name.ext".
+Picture OpenFromApp(const QString& fileName, const QByteArray& format);
 // Where OpenFromApp looks: the compiled-in ":/pictures" unless a test points it elsewhere.
 void SetSearchFolder(const QString& folder);
 } // namespace Pictures

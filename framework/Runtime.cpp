@@ -1,6 +1,7 @@
 #include "Runtime.h"
 
 #include "Application.h"
+#include "FirstPaint.h"
 #include "MainBundle.h"
 #include "QuitSignals.h"
 #include "UnhandledException.h"
@@ -85,10 +86,9 @@ Application* AppObject() {
 }
 
 void RunFrameworkInitialization(const std::function<void()>& lateStartup) {
-    // The first window needs none of the bundle's fonts, so they are added in the event loop's
-    // first turn, after it has been drawn and before any input is handled.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), AddApplicationFonts,
-                              Qt::QueuedConnection);
+    // The first window needs none of the bundle's fonts, and adding them clears Qt's font cache:
+    // they are added once, right after that window's first paint.
+    FirstPaint::Then(AddApplicationFonts);
     if (Application* app = AppObject())
         Dispatch([app] { app->Event_Open(); });
     lateStartup();

@@ -14,7 +14,7 @@ constexpr QRgb kRaw = 0xffffff00;
 Picture Filled(QSize size, QColor color) {
     QImage image(size, color.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
     image.fill(color);
-    return Picture(std::make_shared<const QPixmap>(QPixmap::fromImage(image)));
+    return Picture(std::make_shared<const PictureImage>(QPixmap::fromImage(image)));
 }
 
 bool Near(QRgb actual, QRgb expected) {
@@ -104,6 +104,45 @@ private slots:
         QVERIFY2(Near(shot.pixel(47, 47), bottomRight),
                  qPrintable(QString::number(shot.pixel(47, 47), 16)));
         QVERIFY(Near(shot.pixel(5, 5), kBehind));
+    }
+
+    // A picture for ratio 2 measures in its own size, half its pixels: the natural size and a
+    // part of it are given in those units.
+    void picturesForRatioTwoMeasureInTheirOwnSize_data() {
+        QTest::addColumn<QRectF>("source"); // -10000 for the natural size
+        QTest::addColumn<QRgb>("left");
+        QTest::addColumn<QRgb>("right");
+        QTest::newRow("whole") << QRectF(0, 0, -10000, -10000) << kPicture << kBackdrop;
+        QTest::newRow("its right half, stretched")
+            << QRectF(20, 0, 20, 40) << kBackdrop << kBackdrop;
+        QTest::newRow("its left half, stretched") << QRectF(0, 0, 20, 40) << kPicture << kPicture;
+    }
+    void picturesForRatioTwoMeasureInTheirOwnSize() {
+        QFETCH(QRectF, source);
+        QFETCH(QRgb, left);
+        QFETCH(QRgb, right);
+        // 80 x 80 pixels, 40 x 40 in its own size: the left half in one colour, the right in
+        // another.
+        QImage image(80, 80, QImage::Format_RGB32);
+        image.fill(QColor(kBackdrop));
+        QPainter(&image).fillRect(0, 0, 40, 80, QColor(kPicture));
+        QPixmap pixmap = QPixmap::fromImage(image);
+        pixmap.setDevicePixelRatio(2);
+        const Picture sharp(std::make_shared<const PictureImage>(pixmap));
+        QCOMPARE(sharp->size(), QSize(40, 40));
+        Canvas canvas(nullptr);
+        canvas.resize(40, 40);
+        canvas.Paint = [&](Graphics& g) {
+            const bool whole = source.width() == Graphics::kNaturalSize;
+            g.DrawPicture(sharp, 0, 0, whole ? Graphics::kNaturalSize : 40,
+                          whole ? Graphics::kNaturalSize : 40, source.x(), source.y(),
+                          source.width(), source.height());
+        };
+        const QImage shot = canvas.grab().toImage();
+        QCOMPARE(shot.size(), QSize(40, 40));
+        QVERIFY2(Near(shot.pixel(5, 20), left), qPrintable(QString::number(shot.pixel(5, 20), 16)));
+        QVERIFY2(Near(shot.pixel(35, 20), right),
+                 qPrintable(QString::number(shot.pixel(35, 20), 16)));
     }
 
     // Only an opaque backdrop over the whole canvas spares painting what lies behind it.

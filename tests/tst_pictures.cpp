@@ -33,6 +33,24 @@ private slots:
         QCOMPARE(tessilonbutton()->size(), QSize(111, 34));
     }
 
+    // The specimen is carried in bands, found by the picture's own name wherever they lie.
+    void aPictureInBandsIsOpenedByItsName() {
+        QTemporaryDir temporary;
+        const QDir folder(temporary.filePath("pictures.d"));
+        QVERIFY(folder.mkpath("."));
+        for (int band = 1; band <= 4; ++band) {
+            const QString name = QString("canvashandwriting.%1.png").arg(band);
+            QVERIFY(QFile::copy(":/pictures/" + name, folder.filePath(name)));
+        }
+        Pictures::SetSearchFolder(folder.path());
+        const Picture copied = Pictures::OpenFromApp("canvashandwriting.png", "png");
+        Pictures::SetSearchFolder(":/pictures");
+        QVERIFY(copied);
+        QCOMPARE(copied->size(), QSize(700, 2400));
+        QCOMPARE(copied->pixmap().toImage(), canvashandwriting()->pixmap().toImage());
+        QVERIFY(!Pictures::OpenFromApp("canvashandwriting", "png"));
+    }
+
     void usingNoPictureThrows() {
         const Picture none;
         QVERIFY_THROWS_EXCEPTION(NilObjectException, none->size());

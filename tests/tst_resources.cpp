@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QProcess>
 #include <QRawFont>
 #include <QtTest>
@@ -22,6 +23,45 @@ QString SourceResources() {
 QString SourceFonts() {
     return SourceResources() + QStringLiteral("/appFonts");
 }
+// A committed picture: its file, or its bands ("name.1.ext", ...) one below the other, each of
+// the format its name says.
+QImage Whole(const QString& name, const QByteArray& format) {
+    const QString path = SourceResources() + "/pictures/" + name;
+    const qsizetype dot = name.lastIndexOf('.');
+    const auto band = [&](int k) {
+        const QString number = QString(".%1").arg(k);
+        return SourceResources() + "/pictures/" +
+               (dot > 0 ? name.left(dot) + number + name.mid(dot) : name + number);
+    };
+    QStringList files;
+    if (QFileInfo::exists(path))
+        files << path;
+    else
+        for (int k = 1; QFileInfo::exists(band(k)); ++k)
+            files << band(k);
+    QList<QImage> bands;
+    int height = 0;
+    for (const QString& file : files) {
+        QImageReader reader(file);
+        if (reader.format() != format)
+            return {};
+        bands << reader.read().convertToFormat(QImage::Format_ARGB32);
+        bands.last().setDevicePixelRatio(1); // the reader reads it from an "@2x" in the name
+        height += bands.last().height();
+    }
+    if (bands.isEmpty())
+        return {};
+    QImage whole(bands.first().width(), height, QImage::Format_ARGB32);
+    QPainter painter(&whole);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    int top = 0;
+    for (const QImage& band : bands) {
+        painter.drawImage(0, top, band);
+        top += band.height();
+    }
+    return whole;
+}
+
 QString Sesame() {
     return SourceResources() + QStringLiteral("/sesame.sh");
 }
@@ -233,17 +273,19 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("specimen") << "canvashandwriting.png" << QByteArray("png")
                                   << QSize(700, 2400);
+        QTest::newRow("specimen 2x")
+            << "canvashandwriting@2x.png" << QByteArray("png") << QSize(1400, 4800);
         QTest::newRow("help icon") << "i1x" << QByteArray("png") << QSize(32, 45);
+        QTest::newRow("help icon 2x") << "i1x@2x" << QByteArray("png") << QSize(64, 90);
         QTest::newRow("web brand") << "tessilonbutton.gif" << QByteArray("gif") << QSize(111, 34);
+        QTest::newRow("web brand 2x")
+            << "tessilonbutton@2x.gif" << QByteArray("gif") << QSize(222, 68);
     }
     void picturesHaveTheirSizeAndFormat() {
         QFETCH(QString, name);
         QFETCH(QByteArray, format);
         QFETCH(QSize, size);
-        QImageReader reader(SourceResources() + "/pictures/" + name);
-        QCOMPARE(reader.format(), format);
-        const QImage image = reader.read();
-        QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+        const QImage image = Whole(name, format);
         QCOMPARE(image.size(), size);
         // Drawn over the window as a backdrop: no transparent pixel may let garbage through.
         const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
@@ -253,35 +295,81 @@ private slots:
                          qPrintable(QString("%1,%2").arg(x).arg(y)));
     }
 
+    void specimenHasTwelveInkedRows_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("ratio");
+        QTest::newRow("1x") << "canvashandwriting.png" << 1;
+        QTest::newRow("2x") << "canvashandwriting@2x.png" << 2;
+    }
     // Twelve rows of 200 pixels: each light paper with ink on it, nothing spilling across rows.
     void specimenHasTwelveInkedRows() {
-        const QImage image = QImage(SourceResources() + "/pictures/canvashandwriting.png")
-                                 .convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(image.height(), 12 * 200);
+        QFETCH(QString, name);
+        QFETCH(int, ratio);
+        const QImage image = Whole(name, "png").convertToFormat(QImage::Format_RGB32);
+        const int rowHeight = 200 * ratio;
+        QCOMPARE(image.height(), 12 * rowHeight);
         for (int row = 0; row < 12; ++row) {
             int ink = 0;
-            for (int y = row * 200; y < (row + 1) * 200; ++y)
+            for (int y = row * rowHeight; y < (row + 1) * rowHeight; ++y)
                 for (int x = 0; x < image.width(); ++x)
                     ink += qGray(image.pixel(x, y)) < 96;
-            QVERIFY2(ink > 2000,
+            QVERIFY2(ink > 2000 * ratio * ratio,
                      qPrintable(QString("row %1: %2 ink pixels").arg(row + 1).arg(ink)));
-            QVERIFY(qGray(image.pixel(1, row * 200 + 1)) > 200);
+            QVERIFY(qGray(image.pixel(1, row * rowHeight + 1)) > 200);
             for (int x = 0; x < image.width(); ++x) {
-                QVERIFY(qGray(image.pixel(x, row * 200)) > 150);
+                QVERIFY(qGray(image.pixel(x, row * rowHeight)) > 150);
             }
         }
     }
 
+    // The pictures for ratio 2 show the same as the others, only sharper.
+    void picturesForRatioTwoMatchTheirOwnSize_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sharp");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("specimen") << "canvashandwriting.png"
+                                  << "canvashandwriting@2x.png" << QByteArray("png");
+        QTest::newRow("help icon") << "i1x"
+                                   << "i1x@2x" << QByteArray("png");
+        QTest::newRow("web brand") << "tessilonbutton.gif"
+                                   << "tessilonbutton@2x.gif" << QByteArray("gif");
+    }
+    void picturesForRatioTwoMatchTheirOwnSize() {
+        QFETCH(QString, name);
+        QFETCH(QString, sharp);
+        QFETCH(QByteArray, format);
+        const QImage plain = Whole(name, format).convertToFormat(QImage::Format_RGB32);
+        const QImage halved =
+            Whole(sharp, format)
+                .scaled(plain.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB32);
+        qint64 difference = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                difference += qAbs(qGray(plain.pixel(x, y)) - qGray(halved.pixel(x, y)));
+        // Anti-aliasing differs at the edges of every stroke; a shifted or other drawing differs
+        // everywhere.
+        const double mean = double(difference) / (plain.width() * plain.height());
+        QVERIFY2(mean < 12, qPrintable(QString::number(mean)));
+    }
+
+    void helpIconKeepsItsLabelAreaPlain_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("ratio");
+        QTest::newRow("1x") << "i1x" << 1;
+        QTest::newRow("2x") << "i1x@2x" << 2;
+    }
     // The label "Help" lies over the icon from y 27 down, on the window's grey.
     void helpIconKeepsItsLabelAreaPlain() {
-        const QImage icon =
-            QImage(SourceResources() + "/pictures/i1x").convertToFormat(QImage::Format_RGB32);
+        QFETCH(QString, name);
+        QFETCH(int, ratio);
+        const QImage icon = Whole(name, "png").convertToFormat(QImage::Format_RGB32);
         int symbol = 0;
-        for (int y = 0; y < 27; ++y)
+        for (int y = 0; y < 27 * ratio; ++y)
             for (int x = 0; x < icon.width(); ++x)
                 symbol += icon.pixel(x, y) != qRgb(226, 226, 226);
-        QVERIFY(symbol > 100);
-        for (int y = 27; y < icon.height(); ++y)
+        QVERIFY(symbol > 100 * ratio * ratio);
+        for (int y = 27 * ratio; y < icon.height(); ++y)
             for (int x = 0; x < icon.width(); ++x)
                 QCOMPARE(icon.pixel(x, y), qRgb(226, 226, 226));
     }

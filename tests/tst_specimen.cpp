@@ -239,7 +239,7 @@ private slots:
         window.ScrollBar1().SetValue(value);
         QCOMPARE(recorder.Distances(), Scrolls{-(value * 200)});
 
-        const QImage specimen = Rgb(canvashandwriting()->toImage());
+        const QImage specimen = Rgb(canvashandwriting()->pixmap().toImage());
         QCOMPARE(specimen.size(), QSize(700, 2400));
         const QImage expected = specimen.copy(0, int(value) * 200, 700, 600);
         if (value != 0)

@@ -8,8 +8,34 @@
 #include <QFontDatabase>
 #include <QtTest>
 
+namespace {
+bool BundleFontsAdded() {
+    const QStringList families = QFontDatabase::families();
+    for (const char* family : {"Brisvane", "Dorvessa", "JorvanneItalic"})
+        if (!families.contains(QLatin1String(family)))
+            return false;
+    return true;
+}
+
+// Notes whether the bundle's fonts were there when the first paint began.
+class FirstPaintWatch : public QObject {
+public:
+    bool painted = false;
+    bool fontsAtFirstPaint = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!painted && event->type() == QEvent::Paint && watched->isWidgetType()) {
+            painted = true;
+            fontsAtFirstPaint = BundleFontsAdded();
+        }
+        return false;
+    }
+};
+} // namespace
+
 class StartupTest : public QObject {
     Q_OBJECT
+    FirstPaintWatch m_firstPaint;
+
 private slots:
     void applicationObjectComesBeforeItsHandlers() {
         QVERIFY_THROWS_EXCEPTION(NilObjectException, App());
@@ -28,6 +54,7 @@ private slots:
     }
 
     void lateStartupOpensTheMainWindowWithoutShow() {
+        qApp->installEventFilter(&m_firstPaint);
         Runtime::RunFrameworkInitialization(LateStartup);
         Window1* window = Window::FindInstance<Window1>();
         QVERIFY(window);
@@ -37,12 +64,12 @@ private slots:
         QVERIFY(App().police.isEmpty());
     }
 
-    // They are added in the event loop's first turn, after the main window has been drawn.
-    void theBundleFontsAreUsableInTheProcess() {
-        Runtime::DoEvents();
-        const QStringList families = QFontDatabase::families();
-        for (const char* family : {"Brisvane", "Dorvessa", "JorvanneItalic"})
-            QVERIFY2(families.contains(QLatin1String(family)), family);
+    // Adding them clears Qt's font cache: they are added right after the main window's first
+    // paint, not before it.
+    void theBundleFontsAreAddedAfterTheFirstPaint() {
+        QTRY_VERIFY(m_firstPaint.painted);
+        QVERIFY(!m_firstPaint.fontsAtFirstPaint);
+        QTRY_VERIFY(BundleFontsAdded());
     }
 };
 

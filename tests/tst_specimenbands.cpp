@@ -1,0 +1,72 @@
+#include "Runtime.h"
+#include "TestEnvironment.h"
+#include "fonts/Window1.h"
+#include "shell/Pictures.h"
+#include "shell/Startup.h"
+
+#include <QtTest>
+
+// The specimen is decoded a band at a time: the main window's canvas must paint exactly the same
+// whatever part of the picture has been decoded when it paints.
+namespace {
+QImage Rgb(const QImage& image) {
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// What the canvas shows at scroll value v, from a picture decoded whole beforehand.
+QImage Expected(int v) {
+    const Picture reference = Pictures::OpenFromApp(QStringLiteral("canvashandwriting.png"), "png");
+    return Rgb(reference->pixmap().toImage()).copy(0, v * 200, 700, 600);
+}
+} // namespace
+
+class SpecimenBandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // No event loop turn yet: nothing has been drawn, nothing decoded after the first band.
+    void initTestCase() {
+        EarlyStartup();
+        Runtime::RunFrameworkInitialization(LateStartup);
+        QVERIFY(!canvashandwriting()->isComplete());
+    }
+
+    // Scrolled before the rest of the picture is ready: the paint decodes what it shows.
+    void aScrollBeforeTheRestIsReadyPaintsTheWholeView_data() {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("allDecoded");
+        QTest::newRow("last rows first") << 9 << false;
+        QTest::newRow("back to the top") << 0 << false;
+        QTest::newRow("across the two middle bands") << 4 << true;
+    }
+    void aScrollBeforeTheRestIsReadyPaintsTheWholeView() {
+        QFETCH(int, value);
+        QFETCH(bool, allDecoded);
+        Window1& window = Window1::Instance();
+        window.ScrollBar1().SetValue(value);
+        QCOMPARE(Rgb(window.Canvas1().grab().toImage()), Expected(value));
+        QCOMPARE(canvashandwriting()->isComplete(), allDecoded);
+    }
+
+    // Without any drawing, the rest follows in the event loop; then every view is as before.
+    void theRestFollowsInTheEventLoop() {
+        QTRY_VERIFY(canvashandwriting()->isComplete());
+        Window1& window = Window1::Instance();
+        for (int value = 0; value <= 9; ++value) {
+            window.ScrollBar1().SetValue(value);
+            QCOMPARE(Rgb(window.Canvas1().grab().toImage()), Expected(value));
+        }
+    }
+
+    // The first view needs the first band only.
+    void aFreshPictureDecodesOnlyWhatIsShown() {
+        const Picture fresh = Pictures::OpenFromApp(QStringLiteral("canvashandwriting.png"), "png");
+        QCOMPARE(fresh->size(), QSize(700, 2400));
+        fresh->pixmap(QRectF(0, 0, 700, 600));
+        QVERIFY(!fresh->isComplete());
+        fresh->pixmap();
+        QVERIFY(fresh->isComplete());
+    }
+};
+
+LIRAMOND_TEST_MAIN(SpecimenBandsTest)
+#include "tst_specimenbands.moc"
