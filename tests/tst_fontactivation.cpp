@@ -336,8 +336,9 @@ private slots:
             const FontActivation::Batch batch;
             for (const QString& family : families)
                 QCOMPARE(Deactivate(BundleFont(family)), 0);
-            QVERIFY(!QFileInfo::exists(LinkFolder()));
+            QVERIFY(!QFileInfo(LinkFor(QStringLiteral("Dorvessa"))).isSymLink());
         }
+        QVERIFY(!QFileInfo::exists(LinkFolder()));
         for (const QString& family : families)
             QVERIFY(!TestEnvironment::ListedFamilies().contains(family));
     }

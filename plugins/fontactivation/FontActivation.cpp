@@ -5,17 +5,22 @@
 #include "ProcessFonts.h"
 #include "UserFontLinks.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <optional>
 #include <utility>
 
 using namespace FontActivation;
 
 namespace {
-// The font folders changed under the open batches, each with whether it existed before.
+// The font folders changed under the open batches, each with whether it existed before, and
+// those that lost links, to be removed if nothing is left in them.
 struct PendingRefresh {
     int openBatches = 0;
     QHash<QString, bool> folders;
+    QSet<QString> emptied;
+    std::optional<QString> mainBundleIdentifier; // looked up once per batch
 };
 
 PendingRefresh& Pending() {
@@ -28,6 +33,8 @@ void Changed(const QString& folder, bool existedBefore) {
 }
 
 void RefreshChangedFolders() {
+    for (const QString& folder : std::exchange(Pending().emptied, {}))
+        QDir().rmdir(folder); // only an empty folder goes
     const QHash<QString, bool> folders = std::exchange(Pending().folders, {});
     for (auto it = folders.cbegin(); it != folders.cend(); ++it) {
         const bool exists = QFileInfo(it.key()).isDir();
@@ -39,6 +46,13 @@ void RefreshChangedFolders() {
         if (exists != it.value())
             FontconfigCache::RefreshSubfolders(QFileInfo(it.key()).absolutePath());
     }
+}
+
+// Reading bundle.ini for every file of a batch would cost more than linking it.
+QString MainBundleIdentifier() {
+    if (!Pending().mainBundleIdentifier)
+        Pending().mainBundleIdentifier = MainBundle::BundleIdentifier();
+    return *Pending().mainBundleIdentifier;
 }
 
 // FreeType would block on a pipe and fail on a folder: only plain files are asked about. A file
@@ -105,7 +119,7 @@ int DeactivateForUser(const QString& path, const UserFontLinks& links) {
     if (!links.Unlink(path))
         return CannotUnlink;
     Changed(links.Folder(), true);
-    links.RemoveFolderIfEmpty();
+    Pending().emptied.insert(links.Folder());
     ProcessFonts::Unload(path);
     return Done;
 }
@@ -143,16 +157,19 @@ Batch::~Batch() {
         return;
     RefreshChangedFolders();
     ProcessFonts::Rescan();
+    Pending().mainBundleIdentifier.reset();
 }
 
 } // namespace FontActivation
 
 int FontActivateMBS(const FolderItem& file, bool OnlyLocal) {
-    return FontActivateMBS(file, OnlyLocal, MainBundle::BundleIdentifier());
+    const Batch batch;
+    return FontActivateMBS(file, OnlyLocal, MainBundleIdentifier());
 }
 
 int FontDeactivateMBS(const FolderItem& file, bool OnlyLocal) {
-    return FontDeactivateMBS(file, OnlyLocal, MainBundle::BundleIdentifier());
+    const Batch batch;
+    return FontDeactivateMBS(file, OnlyLocal, MainBundleIdentifier());
 }
 
 int FontActivateMBS(const FolderItem& file, bool OnlyLocal, const QString& bundleIdentifier) {

@@ -29,13 +29,13 @@ QString Key(const QString& fontFile) {
 namespace ProcessFonts {
 
 bool Has(const QString& fontFile) {
-    const QString key = Key(fontFile);
-    if (Loaded().contains(key))
-        return true;
     if (!LoadedByOthers())
         LoadedByOthers() = FontconfigCache::ApplicationFontFiles();
-    return LoadedByOthers()->contains(fontFile.toUtf8()) ||
-           LoadedByOthers()->contains(key.toUtf8());
+    // The path as given first: the framework adds the bundle's fonts by the same path.
+    if (LoadedByOthers()->contains(fontFile.toUtf8()))
+        return true;
+    const QString key = Key(fontFile);
+    return Loaded().contains(key) || LoadedByOthers()->contains(key.toUtf8());
 }
 
 bool Load(const QString& fontFile) {
@@ -53,6 +53,8 @@ bool Load(const QString& fontFile) {
 }
 
 void Unload(const QString& fontFile) {
+    if (Loaded().isEmpty())
+        return;
     const auto found = Loaded().constFind(Key(fontFile));
     if (found == Loaded().cend())
         return;

@@ -61,8 +61,5 @@ bool UserFontLinks::Unlink(const QString& fontFile) const {
 }
 
 bool UserFontLinks::RemoveFolderIfEmpty() const {
-    if (!QDir(m_folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                QDir::NoDotAndDotDot))
-        return false;
-    return QDir().rmdir(m_folder);
+    return QDir().rmdir(m_folder); // fails on a folder with anything in it
 }
