@@ -322,7 +322,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Runtime::Start(argc, argv);
-    const QString bundle = QString::fromLocal8Bit(argv[1]);
+    const QString bundle = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     Runtime::SetExecutablePath(bundle + QStringLiteral("/bin/liramond"));
     QCoreApplication::setApplicationName(QStringLiteral("Liramond"));
     EarlyStartup();
