@@ -40,6 +40,7 @@
 #include <fontconfig/fontconfig.h>
 #include <functional>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 const QStringList kFamilies = {"Brisvane",
@@ -85,8 +86,11 @@ struct Pairs {
         std::vector<double> ratios;
         for (size_t i = 0; i < program.size(); ++i)
             ratios.push_back(program[i] / floor[i]);
+        std::vector<double> differences;
+        for (size_t i = 0; i < program.size(); ++i)
+            differences.push_back(program[i] - floor[i]);
         return QStringLiteral("%1 %2 ms, %3 %4 ms; ratio %5 (quartiles %6-%7, range %8-%9; %10 "
-                              "pairs)")
+                              "pairs), difference %11 ms")
             .arg(QLatin1String(programName))
             .arg(Percentile(program, 0.5), 0, 'f', 2)
             .arg(QLatin1String(floorName))
@@ -96,7 +100,8 @@ struct Pairs {
             .arg(Percentile(ratios, 0.75), 0, 'f', 2)
             .arg(*std::min_element(ratios.begin(), ratios.end()), 0, 'f', 2)
             .arg(*std::max_element(ratios.begin(), ratios.end()), 0, 'f', 2)
-            .arg(ratios.size());
+            .arg(ratios.size())
+            .arg(Percentile(differences, 0.5), 0, 'f', 2);
     }
 };
 
@@ -126,6 +131,8 @@ int ListedFiles(std::vector<double>* times) {
     return listed;
 }
 
+std::vector<double> stateWrites; // the state file's part of the program's work
+
 // The command's work for these files, through the code the command runs.
 void ProgramWork(const QStringList& files, bool activating) {
     {
@@ -140,7 +147,7 @@ void ProgramWork(const QStringList& files, bool activating) {
         }
         Runtime::DoEvents(); // the list's empty last item
     }
-    Module1::isActivated(activating);
+    stateWrites.push_back(Milliseconds([&] { Module1::isActivated(activating); }));
 }
 
 const FcChar8* Fc(const QByteArray& path) {
@@ -218,6 +225,9 @@ void MeasureWork(int count, int pairs, const QString& bundleFonts) {
     Print(QStringLiteral("  %1 fonts, deactivation: %2")
               .arg(count, 4)
               .arg(deactivation.Summary("program", "floor")));
+    Print(QStringLiteral("  %1 fonts, of the program's work the state file: %2 ms (median)")
+              .arg(count, 4)
+              .arg(Percentile(std::exchange(stateWrites, {}), 0.5), 0, 'f', 2));
     Print(QStringLiteral("  %1 fonts, fc-list in a new process: %2 ms after activation, %3 ms "
                          "after deactivation (medians)")
               .arg(count, 4)
