@@ -30,9 +30,17 @@ QString CaptionFor(bool activated) {
 // What one click did to the font files.
 struct Outcome {
     QStringList missing;
-    QStringList failed; // "<file>: <reason>."
+    QList<QPair<QString, QStringList>> failed; // each reason with its files, in list order
     int done = 0;
     bool IsComplete() const { return missing.isEmpty() && failed.isEmpty(); }
+    void Failed(const QString& file, const QString& reason) {
+        for (auto& [why, files] : failed)
+            if (why == reason) {
+                files << file;
+                return;
+            }
+        failed.append({reason, {file}});
+    }
 };
 
 MessageDialog Sheet(int icon, const QString& message, const QStringList& explanation) {
@@ -52,7 +60,10 @@ QStringList Shortfall(const Outcome& outcome) {
     if (!outcome.missing.isEmpty())
         lines << QStringLiteral("Missing from the application: %1.")
                      .arg(outcome.missing.join(QStringLiteral(", ")));
-    lines << outcome.failed;
+    for (const auto& [reason, files] : outcome.failed)
+        lines << QStringLiteral("%1: %2.").arg(files.join(QStringLiteral(", ")), reason);
+    if (!outcome.failed.isEmpty())
+        lines << QStringLiteral("The font folder is %1.").arg(FontActivation::FontFolder());
     return lines;
 }
 
@@ -66,6 +77,7 @@ MessageDialog Confirmation(const Outcome& outcome) {
         return Sheet(1, QStringLiteral("The fonts could not be activated."), Shortfall(outcome));
     return Sheet(1, QStringLiteral("Some fonts could not be activated."),
                  Shortfall(outcome)
+                     << QString()
                      << QStringLiteral("The other fonts now appear in the Fonts menu of all "
                                        "standard applications."));
 }
@@ -74,9 +86,11 @@ MessageDialog DeactivationFailure(const Outcome& outcome) {
     return Sheet(2,
                  outcome.done == 0 ? QStringLiteral("The fonts could not be deactivated.")
                                    : QStringLiteral("Some fonts could not be deactivated."),
-                 Shortfall(outcome) << QStringLiteral(
-                     "The application will now quit. The fonts still count as activated, so "
-                     "\"Deactivate fonts\" can be tried again after the next start."));
+                 Shortfall(outcome)
+                     << QString()
+                     << QStringLiteral(
+                            "The application will now quit. The fonts still count as activated, so "
+                            "\"Deactivate fonts\" can be tried again after the next start."));
 }
 } // namespace
 
@@ -104,7 +118,7 @@ void Window1::PbActivate_Action(PushButton& sender) {
                                     : Module1::UnRegisterFontForURL(file.ShellPath(), &reason))
                     ++outcome.done;
                 else
-                    outcome.failed << QStringLiteral("%1: %2.").arg(item, reason);
+                    outcome.Failed(item, reason);
             }
             Runtime::DoEvents();
         }

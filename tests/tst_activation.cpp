@@ -281,8 +281,11 @@ private slots:
                                     : QStringLiteral("Some fonts could not be activated."));
         for (const QString& file : FontFiles())
             QCOMPARE(sheet.explanation.contains(file), explanation.contains(file));
-        for (const QString& file : failed)
-            QVERIFY2(sheet.explanation.contains(file + QStringLiteral(": ") + reason + '.'),
+        // Files that failed for the same reason share a line, which the folder follows.
+        if (!failed.isEmpty())
+            QVERIFY2(sheet.explanation.contains(
+                         failed.join(QStringLiteral(", ")) + QStringLiteral(": ") + reason +
+                         QStringLiteral(".\nThe font folder is ") + LinkFolder() + '.'),
                      qPrintable(sheet.explanation));
         QCOMPARE(sheet.explanation.contains(QStringLiteral("now appear")), !noneActivated);
         QCOMPARE(sheet.buttons, QStringList{QStringLiteral("OK")});

@@ -147,6 +147,10 @@ QString Reason(int result) {
     return QStringLiteral("error %1").arg(result);
 }
 
+QString FontFolder() {
+    return UserFontLinks(MainBundleIdentifier()).Folder();
+}
+
 Batch::Batch() {
     if (Pending().openBatches++ == 0)
         ProcessFonts::Rescan();

@@ -23,6 +23,8 @@ enum Result : int {
 
 // Why the file was not activated or deactivated, for the user; empty for Done.
 QString Reason(int result);
+// The main bundle's font folder, where the links are.
+QString FontFolder();
 
 // While a batch lives, fontconfig's caches of the changed folders are brought up to date once,
 // when the outermost batch ends, instead of after every file: n files cost one scan of the
