@@ -43,19 +43,6 @@
 #include <utility>
 
 namespace {
-const QStringList kFamilies = {"Brisvane",
-                               "Cordelin",
-                               "Dorvessa",
-                               "Elvask",
-                               "Fennoch",
-                               "Galvire",
-                               "Hestrin",
-                               "Iverlach",
-                               "Jorvanne",
-                               "JorvanneBold",
-                               "JorvanneBoldItalic",
-                               "JorvanneItalic"};
-
 [[noreturn]] void Fail(const QString& what) {
     std::fprintf(stderr, "activation_bench: %s\n", qPrintable(what));
     std::exit(1);
@@ -172,16 +159,19 @@ void FloorWork(const QStringList& files, bool activating) {
 // Copies of the twelve under new names (hard links where the file system allows), added to
 // this process as the bundle's own fonts are.
 QStringList FontFiles(int count, const QString& bundleFonts) {
+    const QStringList twelve = QDir(bundleFonts).entryList({QStringLiteral("*.ttf")}, QDir::Files);
+    if (twelve.size() != 12)
+        Fail(QStringLiteral("%1 does not hold the twelve fonts").arg(bundleFonts));
     QStringList files;
     const QString folder = QDir::homePath() + QStringLiteral("/copies-%1").arg(count);
     QDir().mkpath(folder);
     for (int i = 0; i < count; ++i) {
-        const QString family = kFamilies[i % kFamilies.size()];
-        const QString original = bundleFonts + QLatin1Char('/') + family + QStringLiteral(".ttf");
-        if (count == kFamilies.size()) {
+        const QString original = bundleFonts + QLatin1Char('/') + twelve[i % twelve.size()];
+        if (count == twelve.size()) {
             files << original;
             continue;
         }
+        const QString family = QFileInfo(original).completeBaseName();
         const QString copy = folder + QStringLiteral("/%1-%2.ttf").arg(family).arg(i);
         if (!QFile::exists(copy) &&
             link(QFile::encodeName(original).constData(), QFile::encodeName(copy).constData()) !=
