@@ -238,7 +238,7 @@ private slots:
             << QStringList() << all << false << all << all << inTheWay;
         QTest::newRow("user font folder not writable")
             << QStringList() << QStringList() << true << all << all
-            << QStringLiteral("the font folder for it cannot be made");
+            << QStringLiteral("the font folder cannot be made");
     }
 
     void activationWithFilesThatFail() {

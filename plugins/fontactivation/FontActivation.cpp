@@ -132,17 +132,17 @@ QString Reason(int result) {
     case Done:
         return {};
     case NotAFont:
-        return QStringLiteral("it is not a font file, or it cannot be read");
+        return QStringLiteral("not a font file, or unreadable");
     case NoFontFolder:
-        return QStringLiteral("the font folder for it cannot be made");
+        return QStringLiteral("the font folder cannot be made");
     case CannotLink:
-        return QStringLiteral("its link cannot be made in the font folder");
+        return QStringLiteral("the link cannot be made in the font folder");
     case InTheWay:
         return QStringLiteral("another file of that name is in the font folder");
     case CannotUnlink:
-        return QStringLiteral("its link cannot be removed from the font folder");
+        return QStringLiteral("the link cannot be removed from the font folder");
     case NotLoaded:
-        return QStringLiteral("it cannot be loaded");
+        return QStringLiteral("the font cannot be loaded");
     }
     return QStringLiteral("error %1").arg(result);
 }
