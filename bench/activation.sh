@@ -1,26 +1,21 @@
 #!/bin/sh
-# Times a whole activation click and a whole deactivation click of the twelve fonts, each until a
-# new process lists (or no longer lists) them, against the floor: the same twelve links made (or
-# removed) by a shell loop, then fc-cache on that folder and the same listing.
-# Usage: bench/activation.sh [runs] [build folder]
+# The activation work of a click against an in-process floor at 12, 120 and 1200 fonts, fc-list's
+# own time, and the whole click against a plain Qt click; offscreen, then under Xvfb when
+# xvfb-run is there. Everything runs in a throw-away HOME with its own fontconfig cache.
+# Usage: bench/activation.sh [pairs at 12 fonts] [build folder] [counts...]
 set -eu
-runs=${1:-21}
+pairs=${1:-21}
 build=${2:-build}
+[ $# -ge 2 ] && shift 2 || shift $#
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 case $build in /*) ;; *) build=$source_dir/$build ;; esac
-
 ninja -C "$build" activation_bench >/dev/null
-bundle=$build/Liramond
-fonts=$bundle/Resources/appFonts
-identifier=$(sed -n 's/^Identifier=//p' "$bundle/Resources/bundle.ini")
-files="Brisvane Cordelin Dorvessa Elvask Fennoch Galvire Hestrin Iverlach Jorvanne JorvanneBold
-JorvanneBoldItalic JorvanneItalic"
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/liramond-bench-XXXXXX")
 trap 'rm -rf "$root"' EXIT
 export HOME=$root/home
 export XDG_DATA_HOME=$HOME/.local/share XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache
-export XDG_RUNTIME_DIR=$root/runtime QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR=$root/runtime
 mkdir -p "$XDG_DATA_HOME/fonts" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME/fontconfig" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 # Fontconfig writes its caches into the throw-away HOME, not the system's.
@@ -37,58 +32,11 @@ cat >"$FONTCONFIG_FILE" <<CONF
 </fontconfig>
 CONF
 fc-cache "$XDG_DATA_HOME/fonts" >/dev/null 2>&1 || true
-fc-list >/dev/null
+echo "system fonts: $(fc-list | wc -l)"
 
-now() { date +%s%N; }
-# Counts the twelve families in a listing that fc-list wrote (outside the timed part).
-ours_listed() {
-    tr ',' '\n' <"$root/listed" | sed 's/^ *//' | sort -u >"$root/families"
-    n=0
-    for f in $files; do grep -qx "$f" "$root/families" && n=$((n + 1)); done
-    echo $n
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-floor_run() {
-    t0=$(now)
-    mkdir -p "$folder"
-    for f in $files; do ln -s "$fonts/$f.ttf" "$folder/"; done
-    fc-cache "$folder"
-    fc-list : family >"$root/listed"
-    t1=$(now)
-    [ "$(ours_listed)" -eq 12 ] || { echo "floor: the fonts are not listed" >&2; exit 1; }
-    t1b=$(now)
-    for f in $files; do rm "$folder/$f.ttf"; done
-    fc-cache "$folder"
-    fc-list : family >"$root/listed"
-    t2=$(now)
-    [ "$(ours_listed)" -eq 0 ] || { echo "floor: the fonts are still listed" >&2; exit 1; }
-    echo "$(( (t1 - t0) / 1000 )) $(( (t2 - t1b) / 1000 ))" |
-        awk '{ printf "%.3f %.3f\n", $1 / 1000, $2 / 1000 }' >>"$root/floor"
-}
-
-# A fresh program for every run, as a user clicks in a program just started; the program's runs
-# and the floor's alternate, so that both see the same load of the machine.
-folder=$XDG_DATA_HOME/fonts/$identifier
-: >"$root/program"
-: >"$root/floor"
-i=0
-while [ $i -lt "$runs" ]; do
-    "$build/bench/activation_bench" "$bundle" 1 >>"$root/program" 2>"$root/program.log" ||
-        { cat "$root/program.log" >&2; exit 1; }
-    floor_run
-    i=$((i + 1))
-done
-
-status=0
-for column in 1 2; do
-    name=$([ $column -eq 1 ] && echo activation || echo deactivation)
-    program=$(cut -d' ' -f$column "$root/program" | median)
-    floor=$(cut -d' ' -f$column "$root/floor" | median)
-    ratio=$(awk -v p="$program" -v f="$floor" 'BEGIN { printf "%.2f", p / f }')
-    verdict=$(awk -v r="$ratio" 'BEGIN { print (r <= 1.2) ? "within" : "OVER" }')
-    [ "$verdict" = within ] || status=1
-    printf '%-13s program %8.1f ms   floor %8.1f ms   ratio %s (%s the 1.2 budget; medians of %s runs)\n' \
-        "$name" "$program" "$floor" "$ratio" "$verdict" "$runs"
-done
-exit $status
+QT_QPA_PLATFORM=offscreen "$build/bench/activation_bench" "$build/Liramond" "$pairs" "$@"
+if command -v xvfb-run >/dev/null; then
+    echo
+    env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1024x768x24" \
+        "$build/bench/activation_bench" "$build/Liramond" "$pairs" "$@"
+fi

@@ -1,10 +1,9 @@
 #include "Module1.h"
 
+#include "Exceptions.h"
 #include "FolderItem.h"
-#include "Runtime.h"
 #include "SpecialFolder.h"
 #include "SystemLog.h"
-#include "TPSF.h"
 #include "TextStreams.h"
 #include "fontactivation/FontActivation.h"
 #include "shell/App.h"
@@ -13,48 +12,75 @@ namespace Module1 {
 
 bool Activated = false;
 
-bool RegisterFontForURL(const QString& path) {
+namespace {
+bool Succeeded(int result, QString* reason) {
+    if (reason)
+        *reason = FontActivation::Reason(result);
+    return result == FontActivation::Done;
+}
+} // namespace
+
+bool RegisterFontForURL(const QString& path, QString* reason) {
     if (path.isEmpty())
-        return true;
+        return Succeeded(FontActivation::Done, reason);
     const FolderItem file(path, FolderItem::PathModeShell);
-    if (FontActivateMBS(file, false) == 0)
+    if (Succeeded(FontActivateMBS(file, false), reason))
         return true;
     System::DebugLog(QStringLiteral("Problem activating ") + path);
     return false;
 }
 
-void UnRegisterFontForURL(const QString& path) {
+bool UnRegisterFontForURL(const QString& path, QString* reason) {
     if (path.isEmpty())
-        return;
+        return Succeeded(FontActivation::Done, reason);
     const FolderItem file(path, FolderItem::PathModeShell);
-    if (FontDeactivateMBS(file, false) == 0)
-        return;
+    if (Succeeded(FontDeactivateMBS(file, false), reason))
+        return true;
     System::DebugLog(QStringLiteral("Problem with font ") + path);
-    Runtime::Quit(0);
+    return false;
 }
 
 namespace {
 // "activated.txt" in the application-data folder named after the bundle; the folder is made
-// when missing, by reading as well as by writing.
+// when missing, by reading as well as by writing. Both names are exact: another program's
+// "ACTIVATED.TXT" is not ours.
 FolderItem StateFile() {
     const FolderItem folder = SpecialFolder::ApplicationData()->Child(App().BundleIdentifier());
     if (!folder.IsFolder())
         folder.CreateAsFolder();
     return folder.Child(QStringLiteral("activated.txt"));
 }
+
+// Looks for the text chunk by chunk, so that a file of any size is read in bounded memory.
+bool Contains(TextInputStream& stream, const QString& text) {
+    constexpr qint64 kChunkBytes = 64 * 1024;
+    QString carried; // the end of the last chunk, where a match may begin
+    while (!stream.EndOfFile()) {
+        const QString chunk = stream.Read(kChunkBytes);
+        if (chunk.isEmpty())
+            break;
+        const QString window = carried + chunk;
+        if (window.contains(text))
+            return true;
+        carried = window.right(text.size() - 1);
+    }
+    return false;
+}
 } // namespace
 
 bool isActivated() {
-    const FolderItem file = StateFile();
-    if (!file.Exists())
-        return false;
     try {
+        const FolderItem file = StateFile();
+        if (!file.Exists())
+            return false;
         const auto stream = TextInputStream::Open(file);
         stream->SetEncoding(TextInputStream::Encoding::MacRoman);
-        const QString text = stream->ReadAll();
+        const bool found = Contains(*stream, QStringLiteral("True"));
         stream->Close();
-        return text.contains(QStringLiteral("True"));
+        return found;
     } catch (const IOException&) {
+        return false;
+    } catch (const NilObjectException&) { // no application-data folder
         return false;
     }
 }

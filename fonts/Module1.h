@@ -9,14 +9,17 @@ namespace Module1 {
 extern bool Activated;
 
 // Activates the font file at the shell path; a failure goes to the system log. Returns False
-// when the file could not be activated (an empty path is nothing to do and returns True).
-bool RegisterFontForURL(const QString& path);
-// Deactivates the font file at the shell path; a failure goes to the system log and quits the
-// application.
-void UnRegisterFontForURL(const QString& path);
+// when the file could not be activated, and reason then says why (an empty path is nothing to
+// do and returns True).
+bool RegisterFontForURL(const QString& path, QString* reason = nullptr);
+// Deactivates the font file at the shell path; a failure goes to the system log. Returns False
+// when the file could not be deactivated, and reason then says why: the caller tells the user
+// and quits the application.
+bool UnRegisterFontForURL(const QString& path, QString* reason = nullptr);
 
-// The flag as the state file "activated.txt" keeps it. Reading never fails: a file that cannot
-// be read means not activated. Writing replaces the file whole or throws IOException.
+// The flag as the state file "activated.txt" keeps it. Reading never fails: a folder or file
+// that cannot be read means not activated. Writing replaces the file whole or throws
+// IOException.
 bool isActivated();
 void isActivated(bool value);
 } // namespace Module1

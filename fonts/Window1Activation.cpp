@@ -4,6 +4,7 @@
 #include "Runtime.h"
 #include "TPSF.h"
 #include "Window1.h"
+#include "fontactivation/FontActivation.h"
 
 #include <QPointer>
 
@@ -26,72 +27,123 @@ QString CaptionFor(bool activated) {
     return activated ? QStringLiteral("Deactivate fonts") : QStringLiteral("Activate fonts");
 }
 
-struct Shortfall {
+// What one click did to the font files.
+struct Outcome {
     QStringList missing;
-    QStringList failed;
-    int activated = 0;
-    bool IsEmpty() const { return missing.isEmpty() && failed.isEmpty(); }
+    QList<QPair<QString, QStringList>> failed; // each reason with its files, in list order
+    int done = 0;
+    bool IsComplete() const { return missing.isEmpty() && failed.isEmpty(); }
+    void Failed(const QString& file, const QString& reason) {
+        for (auto& [why, files] : failed)
+            if (why == reason) {
+                files << file;
+                return;
+            }
+        failed.append({reason, {file}});
+    }
 };
 
-MessageDialog Confirmation(const Shortfall& shortfall) {
+MessageDialog Sheet(int icon, const QString& message, const QStringList& explanation) {
     MessageDialog dialog;
-    dialog.Icon = 0;
+    dialog.Icon = icon;
     dialog.ActionButton = {QStringLiteral("OK"), true};
     dialog.CancelButton.Visible = false;
     dialog.AlternateActionButton.Visible = false;
-    if (shortfall.IsEmpty()) {
-        dialog.Message = QStringLiteral("All fonts in the app have been activated.");
-        dialog.Explanation =
-            QStringLiteral("They now appear in the all standard applications Fonts menu. ");
-        return dialog;
-    }
-    // Saying that all fonts were activated would be untrue: name the files that were not.
-    dialog.Icon = 1;
-    dialog.Message = QStringLiteral("Some fonts could not be activated.");
-    QStringList lines;
-    if (!shortfall.missing.isEmpty())
-        lines << QStringLiteral("Missing from the application: %1.")
-                     .arg(shortfall.missing.join(QStringLiteral(", ")));
-    if (!shortfall.failed.isEmpty())
-        lines << QStringLiteral("Could not be activated: %1. The system log tells more.")
-                     .arg(shortfall.failed.join(QStringLiteral(", ")));
-    if (shortfall.activated > 0)
-        lines << QStringLiteral("The other fonts now appear in the Fonts menu of all standard "
-                                "applications.");
-    dialog.Explanation = lines.join(QLatin1Char('\n'));
+    dialog.Message = message;
+    dialog.Explanation = explanation.join(QLatin1Char('\n'));
     return dialog;
+}
+
+// The files that were not activated or deactivated, and why.
+QStringList Shortfall(const Outcome& outcome) {
+    QStringList lines;
+    if (!outcome.missing.isEmpty())
+        lines << QStringLiteral("Missing from the application: %1.")
+                     .arg(outcome.missing.join(QStringLiteral(", ")));
+    for (const auto& [reason, files] : outcome.failed)
+        lines << QStringLiteral("%1: %2.").arg(files.join(QStringLiteral(", ")), reason);
+    if (!outcome.failed.isEmpty())
+        lines << QStringLiteral("The font folder is %1.").arg(FontActivation::FontFolder());
+    return lines;
+}
+
+MessageDialog Confirmation(const Outcome& outcome) {
+    if (outcome.IsComplete())
+        return Sheet(0, QStringLiteral("All fonts in the app have been activated."),
+                     {QStringLiteral("They now appear in the all standard applications Fonts "
+                                     "menu. ")});
+    // Saying that all fonts were activated would be untrue: name the files that were not.
+    if (outcome.done == 0)
+        return Sheet(1, QStringLiteral("The fonts could not be activated."), Shortfall(outcome));
+    return Sheet(1, QStringLiteral("Some fonts could not be activated."),
+                 Shortfall(outcome)
+                     << QString()
+                     << QStringLiteral("The other fonts now appear in the Fonts menu of all "
+                                       "standard applications."));
+}
+
+MessageDialog DeactivationFailure(const Outcome& outcome) {
+    return Sheet(2,
+                 outcome.done == 0 ? QStringLiteral("The fonts could not be deactivated.")
+                                   : QStringLiteral("Some fonts could not be deactivated."),
+                 Shortfall(outcome)
+                     << QString()
+                     << QStringLiteral(
+                            "The application will now quit. The fonts still count as activated, so "
+                            "\"Deactivate fonts\" can be tried again after the next start."));
 }
 } // namespace
 
 void Window1::PbActivate_Action(PushButton& sender) {
     const bool activating = !Module1::Activated;
-    // A failed deactivation asks the application to quit, which closes this window and may
-    // delete it during a yield; the loop goes on without touching it.
+    // A quit request during a yield may close this window and delete it; the loop goes on
+    // without touching it.
     const QPointer<Window1> self(this);
     const QPointer<PushButton> button(&sender);
-    Shortfall shortfall;
-    // Thirteen items, the last one empty; the loop yields after every one.
-    for (const QString& item : kFontFiles.split(QLatin1Char('\n'))) {
-        if (!item.isEmpty()) {
-            const FolderItem file =
-                TPSF::Resources()->Child(QStringLiteral("appFonts"), true).Child(item, true);
-            if (!file.Exists())
-                shortfall.missing << item;
-            else if (!activating)
-                Module1::UnRegisterFontForURL(file.ShellPath());
-            else if (Module1::RegisterFontForURL(file.ShellPath()))
-                ++shortfall.activated;
-            else
-                shortfall.failed << item;
+    Outcome outcome;
+    {
+        // One refresh of fontconfig's cache for the whole click, not one per file.
+        const FontActivation::Batch batch;
+        // Thirteen items, the last one empty; the loop yields after every one.
+        for (const QString& item : kFontFiles.split(QLatin1Char('\n'))) {
+            if (!item.isEmpty()) {
+                const FolderItem file =
+                    TPSF::Resources()->Child(QStringLiteral("appFonts"), true).Child(item, true);
+                QString reason;
+                // A file gone from the bundle may still have its link: deactivating removes it
+                // all the same.
+                if (activating && !file.Exists())
+                    outcome.missing << item;
+                else if (activating ? Module1::RegisterFontForURL(file.ShellPath(), &reason)
+                                    : Module1::UnRegisterFontForURL(file.ShellPath(), &reason))
+                    ++outcome.done;
+                else
+                    outcome.Failed(item, reason);
+            }
+            Runtime::DoEvents();
         }
-        Runtime::DoEvents();
+    }
+    if (activating && outcome.done == 0) {
+        // Nothing was activated: the state stays as it was.
+        if (self)
+            Confirmation(outcome).ShowModalWithin(*self);
+        return;
+    }
+    if (!activating && !outcome.failed.isEmpty()) {
+        // A font that could not be deactivated is still active: the state keeps saying so, so
+        // that the next start offers to deactivate again. Then the application quits.
+        Module1::isActivated(true);
+        if (self)
+            DeactivationFailure(outcome).ShowModalWithin(*self);
+        Runtime::Quit(0);
+        return;
     }
     if (button)
         button->SetCaption(CaptionFor(activating));
     Module1::isActivated(activating);
     Module1::Activated = activating;
     if (activating && self)
-        Confirmation(shortfall).ShowModalWithin(*self);
+        Confirmation(outcome).ShowModalWithin(*self);
 }
 
 void Window1::PbActivate_Open(PushButton& sender) {

@@ -1,5 +1,6 @@
 #include "FolderItem.h"
 
+#include "MainBundle.h"
 #include "ShellQuoting.h"
 
 #include <QDir>
@@ -11,10 +12,19 @@ FolderItem::FolderItem(const QString& path, int pathMode)
           QDir::cleanPath(QFileInfo(pathMode == PathModeShell ? ShellQuoting::Unquote(path) : path)
                               .absoluteFilePath())) {}
 
+namespace {
+// The bundle's names were given on a file system that ignores case; the user's folders tell case
+// apart, and a name there that differs in case belongs to someone else.
+bool InsideTheBundle(const QString& path) {
+    const QString bundle = QDir::cleanPath(MainBundle::ResourcePath() + QStringLiteral("/.."));
+    return path == bundle || path.startsWith(bundle + QLatin1Char('/'));
+}
+} // namespace
+
 FolderItem FolderItem::Child(const QString& name, bool /*followAliases*/) const {
     const QDir folder(m_path);
     QString chosen = name;
-    if (!QFileInfo::exists(folder.filePath(name))) {
+    if (!QFileInfo::exists(folder.filePath(name)) && InsideTheBundle(m_path)) {
         const QStringList entries =
             folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         QStringList matches;

@@ -11,8 +11,9 @@ public:
 
     explicit FolderItem(const QString& path, int pathMode = PathModeNative);
 
-    // The entry of that name in this folder. When no entry has exactly that name, the one entry
-    // whose name matches without regard to case is taken, so "appfonts" finds "appFonts".
+    // The entry of that name in this folder. Inside the main bundle, when no entry has exactly
+    // that name, the one entry whose name matches without regard to case is taken, so "appfonts"
+    // finds "appFonts"; elsewhere names are exact.
     FolderItem Child(const QString& name, bool followAliases = true) const;
     Checked<FolderItem> Parent() const;
 

@@ -28,6 +28,9 @@ public:
     void SetEncoding(Encoding encoding) { m_encoding = encoding; }
     // Reads at most maxBytes; the rest of a larger file is left unread.
     QString ReadAll(qint64 maxBytes = 1 << 20);
+    // The next text of at most maxBytes, for reading a file piece by piece.
+    QString Read(qint64 maxBytes) { return ReadAll(maxBytes); }
+    bool EndOfFile() const { return m_file.atEnd(); }
     void Close();
 
 private:

@@ -211,28 +211,34 @@ private slots:
         QCOMPARE(OursListed(), QStringList());
     }
 
-    // Whatever stood in the way, the command ends activated, but the sheet names the files that
-    // were not activated and the log has one entry for each failure.
+    // The sheet names the files that were not activated and why, and the log has one entry for
+    // each failure. Some activated: the command ends activated. None: it stays as it was.
     void activationWithFilesThatFail_data() {
         QTest::addColumn<QStringList>("missing");     // taken out of the bundle
         QTest::addColumn<QStringList>("usersOwn");    // the user's files in the link folder
         QTest::addColumn<bool>("linkFolderBlocked");  // a plain file where the folder must be
         QTest::addColumn<QStringList>("explanation"); // what the explanation must name
         QTest::addColumn<QStringList>("failed");      // files the log names
+        QTest::addColumn<QString>("reason");          // why they failed
 
         const QStringList all = FontFiles();
+        const QString inTheWay = QStringLiteral("another file of that name is in the font folder");
         QTest::newRow("two missing")
             << QStringList{QStringLiteral("Cordelin.ttf"), QStringLiteral("JorvanneItalic.ttf")}
             << QStringList() << false
             << QStringList{QStringLiteral("Cordelin.ttf"), QStringLiteral("JorvanneItalic.ttf")}
-            << QStringList();
-        QTest::newRow("font folder gone") << all << QStringList() << false << all << QStringList();
+            << QStringList() << QString();
+        QTest::newRow("font folder gone")
+            << all << QStringList() << false << all << QStringList() << QString();
         QTest::newRow("user's own file in the way")
             << QStringList() << QStringList{QStringLiteral("Dorvessa.ttf")} << false
             << QStringList{QStringLiteral("Dorvessa.ttf")}
-            << QStringList{QStringLiteral("Dorvessa.ttf")};
+            << QStringList{QStringLiteral("Dorvessa.ttf")} << inTheWay;
+        QTest::newRow("user's own files in the way of all")
+            << QStringList() << all << false << all << all << inTheWay;
         QTest::newRow("user font folder not writable")
-            << QStringList() << QStringList() << true << all << all;
+            << QStringList() << QStringList() << true << all << all
+            << QStringLiteral("the font folder cannot be made");
     }
 
     void activationWithFilesThatFail() {
@@ -241,6 +247,7 @@ private slots:
         QFETCH(bool, linkFolderBlocked);
         QFETCH(QStringList, explanation);
         QFETCH(QStringList, failed);
+        QFETCH(QString, reason);
 
         const QString aside = BundleCopy() + QStringLiteral("/aside");
         QVERIFY(QDir().mkpath(aside));
@@ -267,20 +274,32 @@ private slots:
         AnswerSheet(&sheet);
         Click();
 
+        const bool noneActivated = missing.size() + failed.size() == 12;
         QVERIFY(sheet.shown);
-        QCOMPARE(sheet.message, QStringLiteral("Some fonts could not be activated."));
+        QCOMPARE(sheet.message, noneActivated
+                                    ? QStringLiteral("The fonts could not be activated.")
+                                    : QStringLiteral("Some fonts could not be activated."));
         for (const QString& file : FontFiles())
             QCOMPARE(sheet.explanation.contains(file), explanation.contains(file));
-        QCOMPARE(sheet.explanation.contains(QStringLiteral("now appear")), explanation.size() < 12);
+        // Files that failed for the same reason share a line, which the folder follows.
+        if (!failed.isEmpty())
+            QVERIFY2(sheet.explanation.contains(
+                         failed.join(QStringLiteral(", ")) + QStringLiteral(": ") + reason +
+                         QStringLiteral(".\nThe font folder is ") + LinkFolder() + '.'),
+                     qPrintable(sheet.explanation));
+        QCOMPARE(sheet.explanation.contains(QStringLiteral("now appear")), !noneActivated);
         QCOMPARE(sheet.buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(sheet.parent, &MainWindow());
         QStringList entries;
         for (const QString& file : failed)
             entries << QStringLiteral("Problem activating ") + BundleFonts() + QLatin1Char('/') +
                            file;
         QCOMPARE(m_log, entries);
-        QCOMPARE(MainWindow().PbActivate().Caption(), QStringLiteral("Deactivate fonts"));
-        QVERIFY(Module1::Activated);
-        QVERIFY(ReadFile(StateFile()).contains("True"));
+        QCOMPARE(MainWindow().PbActivate().Caption(), noneActivated
+                                                          ? QStringLiteral("Activate fonts")
+                                                          : QStringLiteral("Deactivate fonts"));
+        QCOMPARE(Module1::Activated, !noneActivated);
+        QCOMPARE(ReadFile(StateFile()).contains("True"), !noneActivated);
         QCOMPARE(OursListed(),
                  Without(kFamilies, QStringList(missing + failed)
                                         .replaceInStrings(QStringLiteral(".ttf"), QString())));
@@ -291,6 +310,8 @@ private slots:
         // Put things back and deactivate what was activated.
         for (const QString& file : usersOwn)
             QVERIFY(QFile::remove(LinkFolder() + QLatin1Char('/') + file));
+        if (!usersOwn.isEmpty() && !Module1::Activated)
+            QVERIFY(QDir().rmdir(LinkFolder())); // the test made it
         if (linkFolderBlocked)
             QVERIFY(QFile::remove(LinkFolder()));
         if (missing == FontFiles())
@@ -300,9 +321,51 @@ private slots:
                 QVERIFY(QFile::rename(aside + QLatin1Char('/') + file,
                                       BundleFonts() + QLatin1Char('/') + file));
         m_log.clear();
-        Click();
+        if (Module1::Activated)
+            Click();
         QCOMPARE(m_log, QStringList());
         QVERIFY(!Module1::Activated);
+        QCOMPARE(OursListed(), QStringList());
+    }
+
+    // After the application was copied or moved, or a copy deleted, the links point elsewhere:
+    // deactivating removes them all the same, and only them.
+    void deactivationRemovesLinksMadeByAnyCopy() {
+        TestEnvironment::AnswerNextModal([](QWidget* sheet) { sheet->close(); });
+        Click();
+        QVERIFY(Module1::Activated);
+        const QString otherCopy = TestEnvironment::Home() + QStringLiteral("/Other/appFonts");
+        QVERIFY(QDir().mkpath(otherCopy));
+        const QStringList files = FontFiles();
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            const QString link = LinkFolder() + QLatin1Char('/') + files[i];
+            QVERIFY(QFile::remove(link));
+            const QString copy = otherCopy + QLatin1Char('/') + files[i];
+            if (i % 3 == 0) { // into another copy
+                QVERIFY(QFile::copy(BundleFonts() + QLatin1Char('/') + files[i], copy));
+                QVERIFY(QFile::link(copy, link));
+            } else if (i % 3 == 1) { // into a copy since deleted
+                QVERIFY(QFile::link(TestEnvironment::Home() + QStringLiteral("/Gone/") + files[i],
+                                    link));
+            } else { // at itself
+                QCOMPARE(symlink(QFile::encodeName(link).constData(),
+                                 QFile::encodeName(link).constData()),
+                         0);
+            }
+        }
+
+        YieldWatcher watcher;
+        Click();
+        watcher.Stop();
+
+        QVERIFY(!watcher.DialogSeen());
+        QCOMPARE(m_log, QStringList());
+        QCOMPARE(MainWindow().PbActivate().Caption(), QStringLiteral("Activate fonts"));
+        QVERIFY(!Module1::Activated);
+        QVERIFY(!ReadFile(StateFile()).contains("True"));
+        QVERIFY(!QFileInfo::exists(LinkFolder()));
+        QCOMPARE(QDir(otherCopy).entryList(QDir::Files).size(), 4);
+        QDir(otherCopy).removeRecursively();
         QCOMPARE(OursListed(), QStringList());
     }
 

@@ -7,6 +7,8 @@
 #include "fonts/Module1.h"
 #include "fonts/Window1.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QtTest>
 
 namespace {
@@ -43,8 +45,9 @@ private slots:
 
     void init() { m_log.clear(); }
 
-    // The user's own file where the program's link was: it stays, and the program quits.
-    void aFailedDeactivationLogsOnceAndQuits() {
+    // The user's own file where the program's link was: it stays; the message says which font
+    // and why before the program quits, and the state keeps saying "activated".
+    void aFailedDeactivationIsToldAndNotRecorded() {
         TestEnvironment::AnswerNextModal([](QWidget* sheet) { sheet->close(); });
         Click();
         QVERIFY(Module1::Activated);
@@ -53,8 +56,28 @@ private slots:
         QVERIFY(QFile::remove(own));
         QVERIFY(QFile::copy(BundleFont(QStringLiteral("Fennoch.ttf")), own));
 
+        QString message;
+        QString explanation;
+        QWidget* parent = nullptr;
+        bool quittingWhileShown = true;
+        TestEnvironment::AnswerNextModal([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                message = box->text();
+                explanation = box->informativeText();
+                parent = box->parentWidget();
+                quittingWhileShown = Runtime::IsQuitting();
+                box->buttons().constFirst()->click();
+            }
+        });
         Click();
 
+        QCOMPARE(message, QStringLiteral("Some fonts could not be deactivated."));
+        QVERIFY2(explanation.contains(QStringLiteral(
+                     "Fennoch.ttf: another file of that name is in the font folder.")),
+                 qPrintable(explanation));
+        QVERIFY(!explanation.contains(QStringLiteral("Brisvane")));
+        QVERIFY(parent && qobject_cast<Window1*>(parent->window()));
+        QVERIFY(!quittingWhileShown);
         QCOMPARE(m_log,
                  QStringList{QStringLiteral("Problem with font ") +
                              FolderItem(BundleFont(QStringLiteral("Fennoch.ttf"))).ShellPath()});
@@ -62,22 +85,23 @@ private slots:
         QVERIFY(!Window::FindInstance<Window1>());
         QVERIFY(!QFileInfo(own).isSymLink());
         QCOMPARE(ReadFile(own), ReadFile(BundleFont(QStringLiteral("Fennoch.ttf"))));
-        // The loop went on with the other files, and the command ended as a deactivation.
+        // The loop went on with the other files; the state says what the next start offers.
         QCOMPARE(LinkCount(), 1);
-        QVERIFY(!Module1::Activated);
-        QVERIFY(!ReadFile(StateFolder() + QStringLiteral("/activated.txt")).contains("True"));
+        QVERIFY(Module1::Activated);
+        QVERIFY(ReadFile(StateFolder() + QStringLiteral("/activated.txt")).contains("True"));
         QVERIFY(QFile::remove(own));
     }
 
-    // A plain file where the state file's folder must be: the framework's default handling,
-    // naming the folder, and nothing written.
-    void aStateFolderThatCannotBeMadeEndsTheRun_data() {
+    // A plain file where the state file's folder must be: a click that writes the state gets
+    // the framework's default handling, naming the folder; the start reads no state and opens
+    // not activated. Nothing is written.
+    void aStateFolderThatCannotBeMade_data() {
         QTest::addColumn<bool>("atStartUp");
         QTest::newRow("click") << false;
         QTest::newRow("start-up") << true;
     }
 
-    void aStateFolderThatCannotBeMadeEndsTheRun() {
+    void aStateFolderThatCannotBeMade() {
         QFETCH(bool, atStartUp);
         if (!atStartUp)
             Window1::Instance();
@@ -96,14 +120,20 @@ private slots:
         else
             Click();
 
-        // The error box cannot be waited for once the run is ending; its message also goes to
-        // the log.
-        QCOMPARE(m_log.filter(QStringLiteral("exception")),
-                 QStringList{QStringLiteral("An exception of class IOException was not handled: "
-                                            "Cannot create the folder %1.")
-                                 .arg(StateFolder())});
-        QCOMPARE(Runtime::ExitStatus(), 1);
-        QCOMPARE(Module1::Activated, activatedBefore);
+        if (atStartUp) {
+            QCOMPARE(m_log, QStringList());
+            QVERIFY(!Module1::Activated);
+            QCOMPARE(Window1::Instance().PbActivate().Caption(), QStringLiteral("Activate fonts"));
+        } else {
+            // The error box cannot be waited for once the run is ending; its message also goes
+            // to the log.
+            QCOMPARE(m_log.filter(QStringLiteral("exception")),
+                     QStringList{QStringLiteral("An exception of class IOException was not "
+                                                "handled: Cannot create the folder %1.")
+                                     .arg(StateFolder())});
+            QCOMPARE(Runtime::ExitStatus(), 1);
+            QCOMPARE(Module1::Activated, activatedBefore);
+        }
         QCOMPARE(ReadFile(StateFolder()), QByteArray("in the way"));
         QCOMPARE(
             QDir(TestEnvironment::DataHome()).entryList({QStringLiteral("*.txt")}, QDir::Files),

@@ -6,8 +6,11 @@
 #include <QFontDatabase>
 #include <QtTest>
 #include <fontconfig/fontconfig.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 const QString kIdentifier = QStringLiteral("org.example.activation-test");
@@ -83,6 +86,30 @@ int Activate(const QString& path, bool onlyLocal = false, const QString& id = kI
 int Deactivate(const QString& path, bool onlyLocal = false, const QString& id = kIdentifier) {
     return FontDeactivateMBS(FolderItem(path), onlyLocal, id);
 }
+
+// Drops the capability to override file permissions for the thread while it lives, so that a
+// test run as root meets permissions as a user does. Nothing to do for a user.
+class PermissionsApply {
+public:
+    PermissionsApply() {
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &=
+            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        m_lowered = syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~PermissionsApply() {
+        if (m_lowered)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_lowered = false;
+};
 } // namespace
 
 class FontActivationTest : public QObject {
@@ -232,11 +259,10 @@ private slots:
             QCOMPARE(ReadFile(LinkFolder()), QByteArray("not a folder"));
         QVERIFY(!LoadedHere(QStringLiteral("Hestrin")));
 
-        // Deactivation leaves the user's things alone as well.
-        if (inTheWay == QLatin1String("file") || inTheWay == QLatin1String("link")) {
+        // Deactivation leaves the user's file alone; a link under our name is ours.
+        if (inTheWay == QLatin1String("file")) {
             QCOMPARE(Deactivate(file), int(FontActivation::InTheWay));
-            QVERIFY(QFileInfo(entry).isSymLink() == (inTheWay == QLatin1String("link")));
-            QVERIFY(QFileInfo::exists(entry));
+            QCOMPARE(ReadFile(entry), QByteArray("the user's own"));
         }
         if (inTheWay == QLatin1String("pipe"))
             QFile::remove(file);
@@ -244,6 +270,120 @@ private slots:
             QFile::remove(LinkFolder());
         else
             QDir(LinkFolder()).removeRecursively();
+    }
+
+    // A link under one of the font names in our folder was made by a copy of the program: it
+    // goes wherever it points, and only the link goes. What is not a link stays.
+    void deactivationRemovesOurLinkWhereverItPoints_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("result");
+        QTest::newRow("into this bundle") << "bundle" << int(FontActivation::Done);
+        QTest::newRow("into another copy") << "copy" << int(FontActivation::Done);
+        QTest::newRow("at nothing") << "dangling" << int(FontActivation::Done);
+        QTest::newRow("at itself") << "loop" << int(FontActivation::Done);
+        QTest::newRow("a file") << "file" << int(FontActivation::InTheWay);
+        QTest::newRow("a folder") << "folder" << int(FontActivation::InTheWay);
+    }
+
+    void deactivationRemovesOurLinkWhereverItPoints() {
+        QFETCH(QString, kind);
+        QFETCH(int, result);
+        const QString font = BundleFont(QStringLiteral("Jorvanne"));
+        const QString entry = LinkFor(QStringLiteral("Jorvanne"));
+        const QString copy = Scratch() + QStringLiteral("/Other Liramond/Jorvanne.ttf");
+        WriteFile(copy, ReadFile(font));
+        QVERIFY(QDir().mkpath(LinkFolder()));
+        if (kind == QLatin1String("bundle"))
+            QVERIFY(QFile::link(font, entry));
+        if (kind == QLatin1String("copy"))
+            QVERIFY(QFile::link(copy, entry));
+        if (kind == QLatin1String("dangling"))
+            QVERIFY(QFile::link(Scratch() + QStringLiteral("/Gone/Jorvanne.ttf"), entry));
+        if (kind == QLatin1String("loop"))
+            QCOMPARE(
+                symlink(QFile::encodeName(entry).constData(), QFile::encodeName(entry).constData()),
+                0);
+        if (kind == QLatin1String("file"))
+            WriteFile(entry, "the user's own");
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(entry));
+
+        QCOMPARE(Deactivate(font), result);
+
+        const QFileInfo left(entry);
+        QCOMPARE(left.exists() || left.isSymLink(), result != FontActivation::Done);
+        QVERIFY(!left.isSymLink());
+        QCOMPARE(ReadFile(font), ReadFile(copy)); // the files linked to are still there
+        if (kind == QLatin1String("file"))
+            QCOMPARE(ReadFile(entry), QByteArray("the user's own"));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(left.isDir());
+        QDir(LinkFolder()).removeRecursively();
+    }
+
+    // The caches are brought up to date once, when the batch ends.
+    void aBatchRefreshesTheCacheAtItsEnd() {
+        const QStringList families = {QStringLiteral("Dorvessa"), QStringLiteral("Fennoch")};
+        {
+            const FontActivation::Batch batch;
+            for (const QString& family : families)
+                QCOMPARE(Activate(BundleFont(family)), 0);
+            QVERIFY(QFileInfo(LinkFor(QStringLiteral("Fennoch"))).isSymLink());
+            QCOMPARE(CachedFamilies(LinkFolder()), QStringList());
+        }
+        QCOMPARE(CachedFamilies(LinkFolder()), families);
+        {
+            const FontActivation::Batch batch;
+            for (const QString& family : families)
+                QCOMPARE(Deactivate(BundleFont(family)), 0);
+            QVERIFY(!QFileInfo(LinkFor(QStringLiteral("Dorvessa"))).isSymLink());
+        }
+        QVERIFY(!QFileInfo::exists(LinkFolder()));
+        for (const QString& family : families)
+            QVERIFY(!TestEnvironment::ListedFamilies().contains(family));
+    }
+
+    // A font that this process has already (as the bundle's fonts from start-up) is not loaded
+    // again, and deactivating does not take it from the process.
+    void aFontThisProcessHasIsLeftToIt() {
+        const QString font = BundleFont(QStringLiteral("Iverlach"));
+        const int first = QFontDatabase::addApplicationFont(font);
+        QVERIFY(first >= 0);
+
+        QCOMPARE(Activate(font), 0);
+        // Qt numbers the fonts it adds one after the other: none was added in between.
+        const int next = QFontDatabase::addApplicationFont(BundleFont(QStringLiteral("Jorvanne")));
+        QCOMPARE(next, first + 1);
+        QFontDatabase::removeApplicationFont(next);
+        QCOMPARE(Deactivate(font), 0);
+        QVERIFY(LoadedHere(QStringLiteral("Iverlach")));
+        QFontDatabase::removeApplicationFont(first);
+    }
+
+    // Root writes anywhere; without the override of permissions, a folder without write
+    // permission stops it like any user. The folder stays as it was.
+    void aFolderThatCannotBeWrittenIsLeftAsItIs() {
+        QVERIFY(QDir().mkpath(LinkFolder()));
+        QVERIFY(QFile::setPermissions(LinkFolder(), QFile::ReadOwner | QFile::ExeOwner |
+                                                        QFile::ReadGroup | QFile::ExeGroup));
+        struct stat before {};
+        QCOMPARE(stat(QFile::encodeName(LinkFolder()).constData(), &before), 0);
+
+        int result = -1;
+        {
+            const PermissionsApply apply;
+            result = Activate(BundleFont(QStringLiteral("Elvask")));
+        }
+
+        QCOMPARE(result, int(FontActivation::CannotLink));
+        struct stat after {};
+        QCOMPARE(stat(QFile::encodeName(LinkFolder()).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QVERIFY(QDir(LinkFolder()).isEmpty());
+        QVERIFY(!LoadedHere(QStringLiteral("Elvask")));
+        QFile::setPermissions(LinkFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(LinkFolder()).removeRecursively();
     }
 };
 

@@ -93,6 +93,11 @@ private slots:
         QTest::newRow("binary around True") << "file" << QByteArray("\x00\xffTrue\x80", 7) << true;
         QTest::newRow("very large") << "file" << large << false;
         QTest::newRow("very large, True first") << "file" << QByteArray("True\n") + large << true;
+        QTest::newRow("very large, True last") << "file" << large + QByteArray("True\n") << true;
+        // The file is read in pieces of 64 KiB: a "True" across the seam is still found.
+        for (int before : {1, 2, 3})
+            QTest::addRow("True across a seam, %d before it", before)
+                << "file" << QByteArray((64 << 10) - before, 'x') + QByteArray("True") << true;
         QTest::newRow("a folder") << "folder" << QByteArray() << false;
         QTest::newRow("a pipe") << "pipe" << QByteArray() << false;
         QTest::newRow("unreadable") << "read error" << QByteArray() << false;
@@ -143,20 +148,40 @@ private slots:
         QCOMPARE(Entries(StateFolder()), QStringList{QStringLiteral("activated.txt")});
     }
 
-    void aFolderThatCannotBeMadeIsAnIOException() {
+    // Reading gives False; writing tells why it failed.
+    void aFolderThatCannotBeMadeFailsOnlyTheWrite() {
         WriteFile(StateFolder(), "in the way");
-        for (bool writing : {false, true}) {
-            try {
-                if (writing)
-                    Module1::isActivated(true);
-                else
-                    Module1::isActivated();
-                QFAIL("no IOException");
-            } catch (const IOException& e) {
-                QVERIFY(QString::fromStdString(e.what()).contains(StateFolder()));
-            }
+        QVERIFY(!Module1::isActivated());
+        try {
+            Module1::isActivated(true);
+            QFAIL("no IOException");
+        } catch (const IOException& e) {
+            QVERIFY(QString::fromStdString(e.what()).contains(StateFolder()));
         }
         QCOMPARE(ReadFile(StateFolder()), QByteArray("in the way"));
+    }
+
+    // Another program's folder or file whose name differs only in case is not ours: it is
+    // neither read nor written.
+    void namesInTheUsersFoldersAreExact_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("folder and file") << TPSF::BundleIdentifier().toUpper();
+        QTest::newRow("file") << TPSF::BundleIdentifier();
+    }
+
+    void namesInTheUsersFoldersAreExact() {
+        QFETCH(QString, folder);
+        const QString theirs = TestEnvironment::DataHome() + QLatin1Char('/') + folder +
+                               QStringLiteral("/ACTIVATED.TXT");
+        WriteFile(theirs, "True, says another program\n");
+
+        QVERIFY(!Module1::isActivated());
+        Module1::isActivated(true);
+        QVERIFY(Module1::isActivated());
+
+        QCOMPARE(ReadFile(theirs), QByteArray("True, says another program\n"));
+        QCOMPARE(ReadFile(StateFile()), QByteArray("True\n"));
+        QDir(QFileInfo(theirs).path()).removeRecursively();
     }
 
     void registeringOneFont_data() {
@@ -202,20 +227,21 @@ private slots:
         QVERIFY(!Runtime::IsQuitting());
     }
 
-    // Ends the run: keep it last.
-    void aFailedDeactivationLogsAndQuits() {
+    // The command tells the user and quits; the routine only logs and says why.
+    void aFailedDeactivationLogsAndSaysWhy() {
         const QString font = BundleFont(QStringLiteral("Galvire"));
         WriteFile(LinkFolder() + QStringLiteral("/Galvire.ttf"), "the user's own");
-        QVERIFY(Window::FindInstance<Window1>());
 
-        Module1::UnRegisterFontForURL(FolderItem(font).ShellPath());
+        QString reason;
+        QVERIFY(!Module1::UnRegisterFontForURL(FolderItem(font).ShellPath(), &reason));
 
+        QCOMPARE(reason, QStringLiteral("another file of that name is in the font folder"));
         QCOMPARE(m_log,
                  QStringList{QStringLiteral("Problem with font ") + FolderItem(font).ShellPath()});
-        QVERIFY(Runtime::IsQuitting());
-        QVERIFY(!Window::FindInstance<Window1>());
+        QVERIFY(!Runtime::IsQuitting());
         QCOMPARE(ReadFile(LinkFolder() + QStringLiteral("/Galvire.ttf")),
                  QByteArray("the user's own"));
+        QDir(LinkFolder()).removeRecursively();
     }
 
 private:

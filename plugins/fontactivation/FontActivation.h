@@ -7,16 +7,34 @@
 // Activating a font file for the user's applications: a symbolic link to the file in
 // $XDG_DATA_HOME/fonts/<bundle identifier>/, fontconfig's cache for that folder brought up to date
 // so that every application started afterwards lists the font, and the font loaded in this
-// process. With OnlyLocal, this process alone. Synchronous; 0 on success.
+// process unless it is there already. With OnlyLocal, this process alone. Synchronous; 0 on
+// success.
 namespace FontActivation {
 enum Result : int {
     Done = 0,
     NotAFont = 1,     // missing, unreadable or no font in it
     NoFontFolder = 2, // no bundle identifier, or the folder cannot be made
     CannotLink = 3,
-    InTheWay = 4, // another file, or a link to another file, stands under that name
+    InTheWay = 4, // a file that is not a link stands under that name (or, when activating, a
+                  // link to another file that exists)
     CannotUnlink = 5,
     NotLoaded = 6, // this process could not load the font
+};
+
+// Why the file was not activated or deactivated, for the user; empty for Done.
+QString Reason(int result);
+// The main bundle's font folder, where the links are.
+QString FontFolder();
+
+// While a batch lives, fontconfig's caches of the changed folders are brought up to date once,
+// when the outermost batch ends, instead of after every file: n files cost one scan of the
+// folder, not n. The links themselves are made and removed at once.
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
 };
 } // namespace FontActivation
 

@@ -35,4 +35,15 @@ void Forget(const QString& folder) {
     FcDirCacheUnlink(Fc(QFile::encodeName(folder)), FcConfigGetCurrent());
 }
 
+QSet<QByteArray> ApplicationFontFiles() {
+    QSet<QByteArray> files;
+    const FcFontSet* set = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication);
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+            files.insert(QByteArray(reinterpret_cast<const char*>(file)));
+    }
+    return files;
+}
+
 } // namespace FontconfigCache

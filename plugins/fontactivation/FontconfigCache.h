@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QSet>
 #include <QString>
 
 // The parts of fontconfig that activation needs, on the process's current configuration.
@@ -14,4 +16,7 @@ void Refresh(const QString& folder);
 void RefreshSubfolders(const QString& folder);
 // Removes the cache of a folder that is gone.
 void Forget(const QString& folder);
+// The files of the fonts that this process added to its configuration (Qt's font database puts
+// the application fonts it loads there), as UTF-8 paths.
+QSet<QByteArray> ApplicationFontFiles();
 } // namespace FontconfigCache

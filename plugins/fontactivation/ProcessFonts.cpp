@@ -1,14 +1,22 @@
 #include "ProcessFonts.h"
 
+#include "FontconfigCache.h"
+
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
+#include <optional>
 
 namespace {
 QHash<QString, int>& Loaded() {
     static QHash<QString, int> ids;
     return ids;
+}
+
+std::optional<QSet<QByteArray>>& LoadedByOthers() {
+    static std::optional<QSet<QByteArray>> files;
+    return files;
 }
 
 QString Key(const QString& fontFile) {
@@ -20,26 +28,46 @@ QString Key(const QString& fontFile) {
 
 namespace ProcessFonts {
 
+bool Has(const QString& fontFile) {
+    if (!LoadedByOthers())
+        LoadedByOthers() = FontconfigCache::ApplicationFontFiles();
+    // The path as given first: the framework adds the bundle's fonts by the same path.
+    if (LoadedByOthers()->contains(fontFile.toUtf8()))
+        return true;
+    const QString key = Key(fontFile);
+    return Loaded().contains(key) || LoadedByOthers()->contains(key.toUtf8());
+}
+
 bool Load(const QString& fontFile) {
     // Qt's font database needs the GUI application.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return false;
-    const QString key = Key(fontFile);
-    if (Loaded().contains(key))
+    // Adding a font again would only cost time and clear Qt's font caches.
+    if (Has(fontFile))
         return true;
     const int id = QFontDatabase::addApplicationFont(fontFile);
     if (id < 0)
         return false;
-    Loaded().insert(key, id);
+    Loaded().insert(Key(fontFile), id);
     return true;
 }
 
 void Unload(const QString& fontFile) {
+    if (Loaded().isEmpty())
+        return;
     const auto found = Loaded().constFind(Key(fontFile));
     if (found == Loaded().cend())
         return;
     QFontDatabase::removeApplicationFont(found.value());
+    if (LoadedByOthers()) { // it may have been looked up as someone else's
+        LoadedByOthers()->remove(fontFile.toUtf8());
+        LoadedByOthers()->remove(found.key().toUtf8());
+    }
     Loaded().erase(found);
+}
+
+void Rescan() {
+    LoadedByOthers().reset();
 }
 
 } // namespace ProcessFonts

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
 UserFontLinks::UserFontLinks(const QString& bundleIdentifier) {
     const bool plainName =
@@ -25,14 +27,14 @@ UserFontLinks::Entry UserFontLinks::EntryFor(const QString& fontFile) const {
     if (!entry.exists() && !entry.isSymLink())
         return Entry::None;
     if (!entry.isSymLink())
-        return Entry::Other;
+        return Entry::NotALink;
     const QFileInfo file(fontFile);
     if (QDir::cleanPath(entry.symLinkTarget()) == QDir::cleanPath(file.absoluteFilePath()))
         return Entry::LinkToFile;
     const QString target = entry.canonicalFilePath();
     if (target.isEmpty())
         return Entry::DanglingLink;
-    return target == file.canonicalFilePath() ? Entry::LinkToFile : Entry::Other;
+    return target == file.canonicalFilePath() ? Entry::LinkToFile : Entry::LinkToOtherFile;
 }
 
 bool UserFontLinks::MakeFolder(bool* created) const {
@@ -50,12 +52,14 @@ bool UserFontLinks::Link(const QString& fontFile) const {
 }
 
 bool UserFontLinks::Unlink(const QString& fontFile) const {
-    return QFile::remove(LinkPath(fontFile));
+    const QByteArray link = QFile::encodeName(LinkPath(fontFile));
+    struct stat status {};
+    // Looked at without following it: only a link goes.
+    if (lstat(link.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return false;
+    return unlink(link.constData()) == 0;
 }
 
 bool UserFontLinks::RemoveFolderIfEmpty() const {
-    if (!QDir(m_folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                QDir::NoDotAndDotDot))
-        return false;
-    return QDir().rmdir(m_folder);
+    return QDir().rmdir(m_folder); // fails on a folder with anything in it
 }

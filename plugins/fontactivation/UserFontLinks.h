@@ -13,15 +13,17 @@ public:
     QString Folder() const { return m_folder; }
     QString LinkPath(const QString& fontFile) const;
 
-    enum class Entry { None, LinkToFile, DanglingLink, Other };
-    // What stands under the font file's name: nothing, our link to that very file, a link whose
-    // file is gone (left from a former place of the bundle), or anything else (a file of the
-    // user's, a link to another existing file).
+    enum class Entry { None, LinkToFile, DanglingLink, LinkToOtherFile, NotALink };
+    // What stands under the font file's name: nothing, a link to that very file, a link to
+    // nothing (its file gone, or a loop), a link to another file that exists, or something that
+    // is not a link (a file or folder of the user's). Any link there was made by a copy of the
+    // program.
     Entry EntryFor(const QString& fontFile) const;
 
     // Makes the folder when missing; False when it cannot be made. Created tells whether it was.
     bool MakeFolder(bool* created) const;
     bool Link(const QString& fontFile) const;
+    // Removes the link under the font file's name; never a file.
     bool Unlink(const QString& fontFile) const;
     // Removes the folder once nothing is left in it; True when it did.
     bool RemoveFolderIfEmpty() const;
