@@ -1,8 +1,11 @@
 #include "ShowURL.h"
 
+#include "Logging.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
 void ShowURL(const QString& address) {
-    QDesktopServices::openUrl(QUrl(address));
+    if (!QDesktopServices::openUrl(QUrl(address)))
+        qCWarning(LIRAMOND_LOG) << "No application opened" << address;
 }

@@ -1,5 +1,7 @@
 #include "FontconfigCache.h"
 
+#include "Logging.h"
+
 #include <QFile>
 #include <fontconfig/fontconfig.h>
 
@@ -21,9 +23,13 @@ bool IsFontFile(const QString& path) {
 }
 
 void Refresh(const QString& folder) {
-    if (FcCache* cache =
-            FcDirCacheRead(Fc(QFile::encodeName(folder)), FcTrue, FcConfigGetCurrent()))
-        FcDirCacheUnload(cache);
+    FcCache* cache = FcDirCacheRead(Fc(QFile::encodeName(folder)), FcTrue, FcConfigGetCurrent());
+    if (!cache) {
+        // New processes scan the folder themselves: slower, but they still see its fonts.
+        qCWarning(LIRAMOND_LOG) << "Could not refresh the fontconfig cache of" << folder;
+        return;
+    }
+    FcDirCacheUnload(cache);
 }
 
 void RefreshSubfolders(const QString& folder) {
@@ -32,7 +38,8 @@ void RefreshSubfolders(const QString& folder) {
 }
 
 void Forget(const QString& folder) {
-    FcDirCacheUnlink(Fc(QFile::encodeName(folder)), FcConfigGetCurrent());
+    if (!FcDirCacheUnlink(Fc(QFile::encodeName(folder)), FcConfigGetCurrent()))
+        qCWarning(LIRAMOND_LOG) << "Could not remove the fontconfig cache of" << folder;
 }
 
 QSet<QByteArray> ApplicationFontFiles() {
