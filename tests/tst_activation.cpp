@@ -2,11 +2,8 @@
 #include "SystemLog.h"
 #include "TestEnvironment.h"
 #include "fonts/Module1.h"
-#include "fonts/TPSF.h"
 #include "fonts/Window1.h"
 
-#include <QAbstractButton>
-#include <QMessageBox>
 #include <QtTest>
 
 namespace {
@@ -25,12 +22,14 @@ QString BundleCopy() {
 QString BundleFonts() {
     return BundleCopy() + QStringLiteral("/Resources/appFonts");
 }
-QString LinkFolder() {
-    return TestEnvironment::DataHome() + QStringLiteral("/fonts/") + TPSF::BundleIdentifier();
+// Another copy of the application's fonts.
+QString OtherCopy() {
+    return TestEnvironment::Home() + QStringLiteral("/Other");
 }
-QString StateFile() {
-    return TestEnvironment::DataHome() + QLatin1Char('/') + TPSF::BundleIdentifier() +
-           QStringLiteral("/activated.txt");
+
+// Where a test puts the bundle's fonts that it takes away.
+QString Aside() {
+    return BundleCopy() + QStringLiteral("/aside");
 }
 
 // A bundle of our own, so that fonts can be taken away without touching the one that the other
@@ -47,19 +46,10 @@ void MakeBundleCopy() {
     Runtime::SetExecutablePath(BundleCopy() + QStringLiteral("/bin/liramond"));
 }
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList OursListed() {
-    QStringList listed;
-    const QStringList families = TestEnvironment::ListedFamilies();
-    for (const QString& family : kFamilies)
-        if (families.contains(family))
-            listed << family;
-    return listed;
-}
+using TestEnvironment::LinkFolder;
+using TestEnvironment::OurFamiliesListed;
+using TestEnvironment::ReadFile;
+using TestEnvironment::StateFile;
 
 QStringList Without(QStringList list, const QStringList& gone) {
     for (const QString& item : gone)
@@ -98,36 +88,6 @@ private:
     bool m_dialogSeen = false;
 };
 
-struct Sheet {
-    bool shown = false;
-    QString message;
-    QString explanation;
-    QStringList buttons;
-    QWidget* parent = nullptr;
-    Qt::WindowModality modality = Qt::NonModal;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
-
-// Answers the confirmation with its only button and keeps what it showed.
-void AnswerSheet(Sheet* sheet) {
-    TestEnvironment::AnswerNextModal([sheet](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box) {
-            modal->close();
-            return;
-        }
-        sheet->shown = true;
-        sheet->message = box->text();
-        sheet->explanation = box->informativeText();
-        for (QAbstractButton* button : box->buttons())
-            sheet->buttons << button->text();
-        sheet->parent = box->parentWidget();
-        sheet->modality = box->windowModality();
-        sheet->icon = box->icon();
-        box->buttons().constFirst()->click();
-    });
-}
-
 Window1& MainWindow() {
     return Window1::Instance();
 }
@@ -144,22 +104,53 @@ private slots:
         MakeBundleCopy();
         System::SetDebugLogSink([this](const QString& entry) { m_log << entry; });
         TestEnvironment::StartProgram();
+        // What the start showed, before any test clicked.
+        m_atStart.caption = MainWindow().PbActivate().Caption();
+        m_atStart.activated = Module1::Activated;
+        m_atStart.stateFolderMade = QFileInfo(QFileInfo(StateFile()).path()).isDir();
+        m_atStart.stateFileExists = QFileInfo::exists(StateFile());
+        m_atStart.linkFolderExists = QFileInfo::exists(LinkFolder());
+        m_atStart.listed = OurFamiliesListed();
     }
 
     void init() { m_log.clear(); }
 
-    void startsNotActivatedWithoutAStateFile() {
-        QCOMPARE(MainWindow().PbActivate().Caption(), QStringLiteral("Activate fonts"));
+    // Every test starts not activated, with the whole bundle and no file of the test's in the
+    // font folder, whatever a failed check left.
+    void cleanup() {
+        TestEnvironment::StopAnswering();
+        const QDir aside(Aside());
+        if (aside.exists(QStringLiteral("appFonts")))
+            QVERIFY(QDir().rename(aside.filePath(QStringLiteral("appFonts")), BundleFonts()));
+        for (const QString& file : aside.entryList(QDir::Files))
+            QVERIFY(QFile::rename(aside.filePath(file), BundleFonts() + QLatin1Char('/') + file));
+        const QFileInfo linkFolder(LinkFolder());
+        if (linkFolder.isFile())
+            QVERIFY(QFile::remove(LinkFolder()));
+        for (const QFileInfo& own : QDir(LinkFolder()).entryInfoList(QDir::Files))
+            if (!own.isSymLink())
+                QVERIFY(QFile::remove(own.filePath()));
+        m_log.clear();
+        if (Module1::Activated)
+            Click();
+        QDir().rmdir(LinkFolder()); // when the test made it
+        QDir(OtherCopy()).removeRecursively();
+        QCOMPARE(m_log, QStringList());
         QVERIFY(!Module1::Activated);
-        QVERIFY(QFileInfo(QFileInfo(StateFile()).path()).isDir());
-        QVERIFY(!QFileInfo::exists(StateFile()));
-        QVERIFY(!QFileInfo::exists(LinkFolder()));
-        QCOMPARE(OursListed(), QStringList());
+        QCOMPARE(OurFamiliesListed(), QStringList());
+    }
+
+    void startsNotActivatedWithoutAStateFile() {
+        QCOMPARE(m_atStart.caption, QStringLiteral("Activate fonts"));
+        QVERIFY(!m_atStart.activated);
+        QVERIFY(m_atStart.stateFolderMade);
+        QVERIFY(!m_atStart.stateFileExists);
+        QVERIFY(!m_atStart.linkFolderExists);
+        QCOMPARE(m_atStart.listed, QStringList());
     }
 
     void clickActivatesTheTwelveInOrderAndConfirms() {
-        Sheet sheet;
-        AnswerSheet(&sheet);
+        const auto sheet = TestEnvironment::AnswerNextMessage();
         YieldWatcher watcher;
         Click();
         watcher.Stop();
@@ -171,14 +162,14 @@ private slots:
         expected << FontFiles();
         QCOMPARE(watcher.Snapshots(), expected);
 
-        QVERIFY(sheet.shown);
-        QCOMPARE(sheet.message, QStringLiteral("All fonts in the app have been activated."));
-        QCOMPARE(sheet.explanation,
+        QVERIFY(sheet->shown);
+        QCOMPARE(sheet->message, QStringLiteral("All fonts in the app have been activated."));
+        QCOMPARE(sheet->explanation,
                  QStringLiteral("They now appear in the all standard applications Fonts menu. "));
-        QCOMPARE(sheet.buttons, QStringList{QStringLiteral("OK")});
-        QCOMPARE(sheet.parent, &MainWindow());
-        QCOMPARE(sheet.modality, Qt::WindowModal);
-        QCOMPARE(sheet.icon, QMessageBox::Information);
+        QCOMPARE(sheet->buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(sheet->parent, &MainWindow());
+        QCOMPARE(sheet->modality, Qt::WindowModal);
+        QCOMPARE(sheet->icon, QMessageBox::Information);
 
         QCOMPARE(MainWindow().PbActivate().Caption(), QStringLiteral("Deactivate fonts"));
         QVERIFY(Module1::Activated);
@@ -188,10 +179,15 @@ private slots:
             QCOMPARE(QFileInfo(LinkFolder() + QLatin1Char('/') + file).canonicalFilePath(),
                      QFileInfo(BundleFonts() + QLatin1Char('/') + file).canonicalFilePath());
         // Another application started now lists them.
-        QCOMPARE(OursListed(), kFamilies);
+        QCOMPARE(OurFamiliesListed(), kFamilies);
     }
 
     void nextClickDeactivatesWithoutADialog() {
+        TestEnvironment::CloseNextModal();
+        Click();
+        QVERIFY(Module1::Activated);
+        m_log.clear();
+
         YieldWatcher watcher;
         Click();
         watcher.Stop();
@@ -208,7 +204,7 @@ private slots:
         QVERIFY(QFileInfo::exists(StateFile()));
         QVERIFY(!ReadFile(StateFile()).contains("True"));
         QCOMPARE(m_log, QStringList());
-        QCOMPARE(OursListed(), QStringList());
+        QCOMPARE(OurFamiliesListed(), QStringList());
     }
 
     // The sheet names the files that were not activated and why, and the log has one entry for
@@ -249,7 +245,7 @@ private slots:
         QFETCH(QStringList, failed);
         QFETCH(QString, reason);
 
-        const QString aside = BundleCopy() + QStringLiteral("/aside");
+        const QString aside = Aside();
         QVERIFY(QDir().mkpath(aside));
         if (missing == FontFiles())
             QVERIFY(QDir().rename(BundleFonts(), aside + QStringLiteral("/appFonts")));
@@ -270,26 +266,25 @@ private slots:
             own.write("the user's own");
         }
 
-        Sheet sheet;
-        AnswerSheet(&sheet);
+        const auto sheet = TestEnvironment::AnswerNextMessage();
         Click();
 
         const bool noneActivated = missing.size() + failed.size() == 12;
-        QVERIFY(sheet.shown);
-        QCOMPARE(sheet.message, noneActivated
-                                    ? QStringLiteral("The fonts could not be activated.")
-                                    : QStringLiteral("Some fonts could not be activated."));
+        QVERIFY(sheet->shown);
+        QCOMPARE(sheet->message, noneActivated
+                                     ? QStringLiteral("The fonts could not be activated.")
+                                     : QStringLiteral("Some fonts could not be activated."));
         for (const QString& file : FontFiles())
-            QCOMPARE(sheet.explanation.contains(file), explanation.contains(file));
+            QCOMPARE(sheet->explanation.contains(file), explanation.contains(file));
         // Files that failed for the same reason share a line, which the folder follows.
         if (!failed.isEmpty())
-            QVERIFY2(sheet.explanation.contains(
+            QVERIFY2(sheet->explanation.contains(
                          failed.join(QStringLiteral(", ")) + QStringLiteral(": ") + reason +
                          QStringLiteral(".\nThe font folder is ") + LinkFolder() + '.'),
-                     qPrintable(sheet.explanation));
-        QCOMPARE(sheet.explanation.contains(QStringLiteral("now appear")), !noneActivated);
-        QCOMPARE(sheet.buttons, QStringList{QStringLiteral("OK")});
-        QCOMPARE(sheet.parent, &MainWindow());
+                     qPrintable(sheet->explanation));
+        QCOMPARE(sheet->explanation.contains(QStringLiteral("now appear")), !noneActivated);
+        QCOMPARE(sheet->buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(sheet->parent, &MainWindow());
         QStringList entries;
         for (const QString& file : failed)
             entries << QStringLiteral("Problem activating ") + BundleFonts() + QLatin1Char('/') +
@@ -300,41 +295,21 @@ private slots:
                                                           : QStringLiteral("Deactivate fonts"));
         QCOMPARE(Module1::Activated, !noneActivated);
         QCOMPARE(ReadFile(StateFile()).contains("True"), !noneActivated);
-        QCOMPARE(OursListed(),
+        QCOMPARE(OurFamiliesListed(),
                  Without(kFamilies, QStringList(missing + failed)
                                         .replaceInStrings(QStringLiteral(".ttf"), QString())));
         for (const QString& file : usersOwn)
             QCOMPARE(ReadFile(LinkFolder() + QLatin1Char('/') + file),
                      QByteArray("the user's own"));
-
-        // Put things back and deactivate what was activated.
-        for (const QString& file : usersOwn)
-            QVERIFY(QFile::remove(LinkFolder() + QLatin1Char('/') + file));
-        if (!usersOwn.isEmpty() && !Module1::Activated)
-            QVERIFY(QDir().rmdir(LinkFolder())); // the test made it
-        if (linkFolderBlocked)
-            QVERIFY(QFile::remove(LinkFolder()));
-        if (missing == FontFiles())
-            QVERIFY(QDir().rename(aside + QStringLiteral("/appFonts"), BundleFonts()));
-        else
-            for (const QString& file : missing)
-                QVERIFY(QFile::rename(aside + QLatin1Char('/') + file,
-                                      BundleFonts() + QLatin1Char('/') + file));
-        m_log.clear();
-        if (Module1::Activated)
-            Click();
-        QCOMPARE(m_log, QStringList());
-        QVERIFY(!Module1::Activated);
-        QCOMPARE(OursListed(), QStringList());
     }
 
     // After the application was copied or moved, or a copy deleted, the links point elsewhere:
     // deactivating removes them all the same, and only them.
     void deactivationRemovesLinksMadeByAnyCopy() {
-        TestEnvironment::AnswerNextModal([](QWidget* sheet) { sheet->close(); });
+        TestEnvironment::CloseNextModal();
         Click();
         QVERIFY(Module1::Activated);
-        const QString otherCopy = TestEnvironment::Home() + QStringLiteral("/Other/appFonts");
+        const QString otherCopy = OtherCopy() + QStringLiteral("/appFonts");
         QVERIFY(QDir().mkpath(otherCopy));
         const QStringList files = FontFiles();
         for (qsizetype i = 0; i < files.size(); ++i) {
@@ -365,12 +340,19 @@ private slots:
         QVERIFY(!ReadFile(StateFile()).contains("True"));
         QVERIFY(!QFileInfo::exists(LinkFolder()));
         QCOMPARE(QDir(otherCopy).entryList(QDir::Files).size(), 4);
-        QDir(otherCopy).removeRecursively();
-        QCOMPARE(OursListed(), QStringList());
+        QCOMPARE(OurFamiliesListed(), QStringList());
     }
 
 private:
     QStringList m_log;
+    struct {
+        QString caption;
+        bool activated = true;
+        bool stateFolderMade = false;
+        bool stateFileExists = true;
+        bool linkFolderExists = true;
+        QStringList listed;
+    } m_atStart;
 };
 
 LIRAMOND_TEST_MAIN(ActivationTest)
