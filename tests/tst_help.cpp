@@ -319,6 +319,21 @@ private slots:
         QCOMPARE(query, expected);
     }
 
+    // With no program for the address, the window stays as it was and the program's log says so.
+    void anAddressNothingOpensIsLogged() {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        const auto handBack = qScopeGuard([this] {
+            QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_browser, "Open");
+        });
+        Manual& manual = ShowManual();
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(QStringLiteral("No application opened \"%1\"")
+                                            .arg(QString::fromLatin1(WebAddresses::WebSite))));
+        QTest::mouseClick(&manual.PushButton2(), Qt::LeftButton);
+        QVERIFY(m_browser.urls.isEmpty());
+        QVERIFY(manual.isVisible());
+    }
+
     void followsLinks_data() {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("outside"); // the address handed to the browser, if any
