@@ -1,4 +1,3 @@
-#include "MainBundle.h"
 #include "Runtime.h"
 #include "SystemLog.h"
 #include "TestEnvironment.h"
@@ -7,22 +6,7 @@
 
 #include <QtTest>
 
-namespace {
-const QStringList kFamilies = TestEnvironment::FontTable();
-
-QString StateFile() {
-    return TestEnvironment::DataHome() + QLatin1Char('/') + MainBundle::BundleIdentifier() +
-           QStringLiteral("/activated.txt");
-}
-QString FontsHome() {
-    return TestEnvironment::DataHome() + QStringLiteral("/fonts");
-}
-bool AnyOfOursListed() {
-    const QStringList listed = TestEnvironment::ListedFamilies();
-    return std::any_of(kFamilies.begin(), kFamilies.end(),
-                       [&](const QString& family) { return listed.contains(family); });
-}
-} // namespace
+using TestEnvironment::StateFile;
 
 // A state file that says "True" from an earlier run: the flag and the caption follow it, and the
 // fonts are neither activated nor deactivated.
@@ -37,19 +21,25 @@ private slots:
         state.close();
         System::SetDebugLogSink([this](const QString& entry) { m_log << entry; });
         TestEnvironment::StartProgram();
+        // What the start showed, before any test clicked.
+        m_atStart.activated = Module1::Activated;
+        m_atStart.caption = Window1::Instance().PbActivate().Caption();
+        m_atStart.fontsHomeExists = QFileInfo::exists(TestEnvironment::FontsHome());
+        m_atStart.listed = TestEnvironment::OurFamiliesListed();
     }
 
     void theFlagAndCaptionFollowTheFile() {
-        QVERIFY(Module1::Activated);
-        QCOMPARE(Window1::Instance().PbActivate().Caption(), QStringLiteral("Deactivate fonts"));
+        QVERIFY(m_atStart.activated);
+        QCOMPARE(m_atStart.caption, QStringLiteral("Deactivate fonts"));
     }
 
     void nothingIsActivatedAtStartUp() {
-        QVERIFY(!QFileInfo::exists(FontsHome()));
-        QVERIFY(!AnyOfOursListed());
+        QVERIFY(!m_atStart.fontsHomeExists);
+        QVERIFY(m_atStart.listed.isEmpty());
     }
 
     void theFirstClickDeactivates() {
+        QVERIFY(Module1::Activated);
         QTest::mouseClick(&Window1::Instance().PbActivate(), Qt::LeftButton);
         QCOMPARE(Window1::Instance().PbActivate().Caption(), QStringLiteral("Activate fonts"));
         QVERIFY(!Module1::Activated);
@@ -64,6 +54,12 @@ private slots:
 
 private:
     QStringList m_log;
+    struct {
+        bool activated = false;
+        QString caption;
+        bool fontsHomeExists = true;
+        QStringList listed;
+    } m_atStart;
 };
 
 LIRAMOND_TEST_MAIN(ActivationStartupTest)

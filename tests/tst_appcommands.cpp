@@ -6,8 +6,6 @@
 #include "shell/App.h"
 #include "shell/MainMenuBar.h"
 
-#include <QMessageBox>
-#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -15,9 +13,8 @@ void Choose(const char* itemName) {
     MainMenuBar::Instance().Lookup(itemName)->Action()->trigger();
 }
 
-QString StateText() {
-    QFile file(TestEnvironment::DataHome() + "/example.tessilon.liramond/activated.txt");
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+QByteArray StateText() {
+    return TestEnvironment::ReadFile(TestEnvironment::StateFile());
 }
 } // namespace
 
@@ -26,24 +23,19 @@ class AppCommandsTest : public QObject {
 private slots:
     void initTestCase() { TestEnvironment::StartProgram(); }
 
+    void cleanup() {
+        TestEnvironment::StopAnswering();
+        if (Manual* manual = Window::FindInstance<Manual>())
+            manual->close();
+    }
+
     void aboutShowsTheVersionWithOneButton() {
-        QString message;
-        QStringList visibleButtons;
-        bool applicationModal = false;
-        TestEnvironment::AnswerNextModal([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(box);
-            message = box->text();
-            applicationModal = box->windowModality() == Qt::ApplicationModal;
-            for (QAbstractButton* button : box->buttons())
-                if (button->isVisible())
-                    visibleButtons << button->text();
-            box->buttons().first()->click();
-        });
+        const auto about = TestEnvironment::AnswerNextMessage();
         Choose("WindowAboutLiramond");
-        QCOMPARE(message, QStringLiteral("Liramond App Version 2.00"));
-        QCOMPARE(visibleButtons, QStringList{"OK"});
-        QVERIFY(applicationModal);
+        QVERIFY(about->shown);
+        QCOMPARE(about->message, QStringLiteral("Liramond App Version 2.00"));
+        QCOMPARE(about->visibleButtons, QStringList{"OK"});
+        QCOMPARE(about->modality, Qt::ApplicationModal);
     }
 
     void mainWindowShowsTheOpenWindow() {
@@ -69,7 +61,6 @@ private slots:
         Choose("WindowManual");
         QVERIFY(Window::FindInstance<Manual>());
         QVERIFY(Window::FindInstance<Manual>()->isVisible());
-        Window::FindInstance<Manual>()->close();
     }
 
     void quittingSavesTheFlagAndIsNeverCancelled_data() {

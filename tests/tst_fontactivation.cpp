@@ -2,6 +2,7 @@
 #include "Runtime.h"
 #include "TestEnvironment.h"
 #include "fontactivation/FontActivation.h"
+#include "fontactivation/FontconfigCache.h"
 
 #include <QFontDatabase>
 #include <QtTest>
@@ -19,11 +20,11 @@ QString BundleFont(const QString& family) {
     return TestEnvironment::BundleDir() + QStringLiteral("/Resources/appFonts/") + family +
            QStringLiteral(".ttf");
 }
-QString FontsHome() {
-    return TestEnvironment::DataHome() + QStringLiteral("/fonts");
-}
+using TestEnvironment::FontsHome;
+using TestEnvironment::ReadFile;
+
 QString LinkFolder() {
-    return FontsHome() + QLatin1Char('/') + kIdentifier;
+    return TestEnvironment::LinkFolder(kIdentifier);
 }
 QString LinkFor(const QString& family) {
     return LinkFolder() + QLatin1Char('/') + family + QStringLiteral(".ttf");
@@ -40,10 +41,6 @@ QString WriteFile(const QString& path, const QByteArray& content) {
     if (file.open(QIODevice::WriteOnly))
         file.write(content);
     return path;
-}
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The identity of the entry itself, links not followed.
@@ -115,6 +112,26 @@ private:
 class FontActivationTest : public QObject {
     Q_OBJECT
 private slots:
+    // Whatever a failed check left: our fonts leave this process, the font folders and the
+    // scratch pipe go.
+    void cleanup() {
+        QFile::setPermissions(LinkFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        {
+            const FontActivation::Batch batch;
+            for (const QString& family : TestEnvironment::FontTable()) {
+                Deactivate(BundleFont(family));
+                FontDeactivateMBS(FolderItem(BundleFont(family)), false);
+            }
+        }
+        for (const QString& folder :
+             QDir(FontsHome()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString path = FontsHome() + QLatin1Char('/') + folder;
+            if (!QFile::remove(path))
+                QDir(path).removeRecursively();
+        }
+        QFile::remove(Scratch() + QStringLiteral("/Pipe.ttf"));
+    }
+
     void activationLinksRefreshesTheCacheAndLoadsHere() {
         const QString brisvane = BundleFont(QStringLiteral("Brisvane"));
         const QString cordelin = BundleFont(QStringLiteral("Cordelin"));
@@ -194,7 +211,6 @@ private slots:
         QVERIFY(QFile::link(Scratch() + QStringLiteral("/OldPlace/Galvire.ttf"), entry));
         QCOMPARE(Deactivate(font), int(FontActivation::Done));
         QVERIFY(!QFileInfo(entry).isSymLink());
-        QDir(LinkFolder()).removeRecursively();
     }
 
     void activationRefuses_data() {
@@ -264,12 +280,6 @@ private slots:
             QCOMPARE(Deactivate(file), int(FontActivation::InTheWay));
             QCOMPARE(ReadFile(entry), QByteArray("the user's own"));
         }
-        if (inTheWay == QLatin1String("pipe"))
-            QFile::remove(file);
-        if (inTheWay == QLatin1String("blocked"))
-            QFile::remove(LinkFolder());
-        else
-            QDir(LinkFolder()).removeRecursively();
     }
 
     // A link under one of the font names in our folder was made by a copy of the program: it
@@ -318,7 +328,6 @@ private slots:
             QCOMPARE(ReadFile(entry), QByteArray("the user's own"));
         if (kind == QLatin1String("folder"))
             QVERIFY(left.isDir());
-        QDir(LinkFolder()).removeRecursively();
     }
 
     // The caches are brought up to date once, when the batch ends.
@@ -349,6 +358,8 @@ private slots:
         const QString font = BundleFont(QStringLiteral("Iverlach"));
         const int first = QFontDatabase::addApplicationFont(font);
         QVERIFY(first >= 0);
+        const auto removeFirst =
+            qScopeGuard([first] { QFontDatabase::removeApplicationFont(first); });
 
         QCOMPARE(Activate(font), 0);
         // Qt numbers the fonts it adds one after the other: none was added in between.
@@ -357,7 +368,6 @@ private slots:
         QFontDatabase::removeApplicationFont(next);
         QCOMPARE(Deactivate(font), 0);
         QVERIFY(LoadedHere(QStringLiteral("Iverlach")));
-        QFontDatabase::removeApplicationFont(first);
     }
 
     // Root writes anywhere; without the override of permissions, a folder without write
@@ -382,8 +392,17 @@ private slots:
         QCOMPARE(after.st_mode, before.st_mode);
         QVERIFY(QDir(LinkFolder()).isEmpty());
         QVERIFY(!LoadedHere(QStringLiteral("Elvask")));
-        QFile::setPermissions(LinkFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QDir(LinkFolder()).removeRecursively();
+    }
+
+    // The cache of a folder that cannot be scanned is not refreshed: new processes scan it
+    // themselves. That is said in the program's log.
+    void aCacheRefreshThatFailsIsLogged() {
+        const QString gone = Scratch() + QStringLiteral("/Gone");
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            qPrintable(
+                QStringLiteral("Could not refresh the fontconfig cache of \"%1\"").arg(gone)));
+        FontconfigCache::Refresh(gone);
     }
 };
 

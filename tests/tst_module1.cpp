@@ -13,15 +13,11 @@
 #include <sys/stat.h>
 
 namespace {
-QString StateFolder() {
-    return TestEnvironment::DataHome() + QLatin1Char('/') + TPSF::BundleIdentifier();
-}
-QString StateFile() {
-    return StateFolder() + QStringLiteral("/activated.txt");
-}
-QString LinkFolder() {
-    return TestEnvironment::DataHome() + QStringLiteral("/fonts/") + TPSF::BundleIdentifier();
-}
+using TestEnvironment::LinkFolder;
+using TestEnvironment::ReadFile;
+using TestEnvironment::StateFile;
+using TestEnvironment::StateFolder;
+
 QString BundleFont(const QString& family) {
     return TestEnvironment::BundleDir() + QStringLiteral("/Resources/appFonts/") + family +
            QStringLiteral(".ttf");
@@ -32,10 +28,6 @@ void WriteFile(const QString& path, const QByteArray& content) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(content), content.size());
-}
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
@@ -75,6 +67,13 @@ private slots:
         m_log.clear();
         QFile::remove(StateFolder()); // a plain file left by a test
         QDir(StateFolder()).removeRecursively();
+    }
+
+    // Another program's folder, and our links.
+    void cleanup() {
+        QDir(TestEnvironment::DataHome() + QLatin1Char('/') + TPSF::BundleIdentifier().toUpper())
+            .removeRecursively();
+        QDir(LinkFolder()).removeRecursively();
     }
 
     void readingTheStateFile_data() {
@@ -181,7 +180,6 @@ private slots:
 
         QCOMPARE(ReadFile(theirs), QByteArray("True, says another program\n"));
         QCOMPARE(ReadFile(StateFile()), QByteArray("True\n"));
-        QDir(QFileInfo(theirs).path()).removeRecursively();
     }
 
     void registeringOneFont_data() {
@@ -241,7 +239,6 @@ private slots:
         QVERIFY(!Runtime::IsQuitting());
         QCOMPARE(ReadFile(LinkFolder() + QStringLiteral("/Galvire.ttf")),
                  QByteArray("the user's own"));
-        QDir(LinkFolder()).removeRecursively();
     }
 
 private:
