@@ -4,13 +4,6 @@
 
 #include <QtTest>
 
-namespace {
-QString Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-} // namespace
-
 // The built executable itself, in this test's temporary HOME.
 class EndToEndTest : public QObject {
     Q_OBJECT
@@ -29,7 +22,8 @@ private slots:
                                             stateBefore);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(Read(TestEnvironment::StateFile()).contains("True"), activated);
+        QCOMPARE(TestEnvironment::ReadFile(TestEnvironment::StateFile()).contains("True"),
+                 activated);
     }
 };
 

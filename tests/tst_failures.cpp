@@ -40,8 +40,7 @@ private slots:
     // The default treatment: a message to the log, a dialog naming the exception, a non-zero
     // end of the application; never a crash.
     void anEscapingExceptionEndsTheApplicationCleanly() {
-        QStringList log;
-        System::SetDebugLogSink([&log](const QString& entry) { log << entry; });
+        const TestEnvironment::CapturedLog log;
         auto& window = Window::SharedInstance<WindowWithAFaultyButton>();
         QString dialogText;
         TestEnvironment::AnswerNextModal([&dialogText](QWidget* modal) {
@@ -52,25 +51,22 @@ private slots:
         QTimer::singleShot(0, &window, [&window] { window.button->click(); });
         QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
         const int status = Runtime::Run();
-        System::SetDebugLogSink({});
 
         QCOMPARE(status, 1);
         QCOMPARE(Runtime::ExitStatus(), 1);
         QVERIFY2(dialogText.contains("NilObjectException"), qPrintable(dialogText));
-        QCOMPARE(log.size(), 1);
-        QVERIFY(log.first().contains("NilObjectException"));
+        QCOMPARE(log.Entries().size(), 1);
+        QVERIFY(log.Entries().first().contains("NilObjectException"));
     }
 
     void aHandlerWithAResultAnswersFalseAfterAFailure() {
-        QStringList log;
-        System::SetDebugLogSink([&log](const QString& entry) { log << entry; });
-        TestEnvironment::AnswerNextModal([](QWidget* modal) { modal->close(); });
+        const TestEnvironment::CapturedLog log;
+        TestEnvironment::CloseNextModal();
         const bool handled = Runtime::Dispatch([]() -> bool { throw IOException("disk full"); });
-        System::SetDebugLogSink({});
         QVERIFY(!handled);
-        QCOMPARE(log.size(), 1);
-        QVERIFY(log.first().contains("IOException"));
-        QVERIFY(log.first().contains("disk full"));
+        QCOMPARE(log.Entries().size(), 1);
+        QVERIFY(log.Entries().first().contains("IOException"));
+        QVERIFY(log.Entries().first().contains("disk full"));
     }
 };
 

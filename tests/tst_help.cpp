@@ -265,8 +265,7 @@ private slots:
 
     void opensWithoutTheManualAndSaysNothing() {
         CopiedBundle bundle(false);
-        QStringList logged;
-        System::SetDebugLogSink([&logged](const QString& message) { logged << message; });
+        const TestEnvironment::CapturedLog logged;
         bool sawMessage = false;
         TestEnvironment::AnswerNextModal(
             [&sawMessage](QWidget* modal) {
@@ -277,9 +276,8 @@ private slots:
 
         Manual& manual = ShowManual();
         QTest::qWait(400);
-        System::SetDebugLogSink({});
         QVERIFY(!sawMessage);
-        QVERIFY(logged.isEmpty());
+        QVERIFY(logged.Entries().isEmpty());
         QVERIFY(manual.isVisible());
         QVERIFY(manual.Canvas1().Backdrop());
         QVERIFY(!manual.Label2().text().isEmpty());

@@ -14,25 +14,23 @@ private slots:
     void initTestCase() { TestEnvironment::StartProgram(); }
 
     void aFailedSaveAtQuitStillEndsTheApplication() {
-        const QString stateFolder = TestEnvironment::DataHome() + "/example.tessilon.liramond";
+        const QString stateFolder = TestEnvironment::StateFolder();
         QVERIFY(QDir(stateFolder).removeRecursively());
         QFile blocker(stateFolder); // a plain file where the state folder belongs
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
 
-        QStringList log;
-        System::SetDebugLogSink([&log](const QString& entry) { log << entry; });
-        TestEnvironment::AnswerNextModal([](QWidget* modal) { modal->close(); });
+        const TestEnvironment::CapturedLog log;
+        TestEnvironment::CloseNextModal();
         Module1::Activated = true;
         QTimer::singleShot(0, [] { Window1::Instance().close(); });
         QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
         const int status = Runtime::Run();
-        System::SetDebugLogSink({});
 
         QCOMPARE(status, 1);
         QVERIFY(!Window::FindInstance<Window1>());
-        QCOMPARE(log.size(), 1);
-        QVERIFY2(log.first().contains("IOException"), qPrintable(log.first()));
+        QCOMPARE(log.Entries().size(), 1);
+        QVERIFY2(log.Entries().first().contains("IOException"), qPrintable(log.Entries().first()));
         QVERIFY(QFileInfo(stateFolder).isFile());
     }
 };

@@ -14,14 +14,13 @@ class StartupFailureTest : public QObject {
 private slots:
     void aStateFolderThatCannotBeReadDoesNotStopTheStart() {
         // A plain file where the state folder belongs.
-        const QString stateFolder = TestEnvironment::DataHome() + "/example.tessilon.liramond";
+        const QString stateFolder = TestEnvironment::StateFolder();
         QFile blocker(stateFolder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.write("in the way");
         blocker.close();
 
-        QStringList log;
-        System::SetDebugLogSink([&log](const QString& entry) { log << entry; });
+        const TestEnvironment::CapturedLog log;
         QString caption;
         bool windowShown = false;
         QStringList logAtStart;
@@ -30,22 +29,22 @@ private slots:
                 windowShown = window->isVisible() && !QApplication::activeModalWidget();
                 caption = window->PbActivate().Caption();
             }
-            logAtStart = log;
-            TestEnvironment::AnswerNextModal([](QWidget* modal) { modal->close(); });
+            logAtStart = log.Entries();
+            TestEnvironment::CloseNextModal();
             Runtime::Quit(0);
         });
         QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
         const int status = Main();
-        System::SetDebugLogSink({});
 
         QVERIFY(windowShown);
         QCOMPARE(caption, QStringLiteral("Activate fonts"));
         QVERIFY(!Module1::Activated);
         QCOMPARE(logAtStart, QStringList());
         QCOMPARE(status, 1);
-        QCOMPARE(log.size(), 1);
-        QVERIFY2(log.first().contains("IOException") && log.first().contains(stateFolder),
-                 qPrintable(log.first()));
+        QCOMPARE(log.Entries().size(), 1);
+        QVERIFY2(log.Entries().first().contains("IOException") &&
+                     log.Entries().first().contains(stateFolder),
+                 qPrintable(log.Entries().first()));
         QFile kept(stateFolder);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("in the way"));
