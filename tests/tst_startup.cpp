@@ -5,17 +5,10 @@
 #include "shell/MainMenuBar.h"
 #include "shell/Startup.h"
 
-#include <QFontDatabase>
 #include <QtTest>
 
 namespace {
-bool BundleFontsAdded() {
-    const QStringList families = QFontDatabase::families();
-    for (const char* family : {"Brisvane", "Dorvessa", "JorvanneItalic"})
-        if (!families.contains(QLatin1String(family)))
-            return false;
-    return true;
-}
+using TestEnvironment::BundleFontsAdded;
 
 // Notes whether the bundle's fonts were there when the first paint began.
 class FirstPaintWatch : public QObject {

@@ -45,8 +45,7 @@ private:
 
 QStringList InstalledFiles() {
     QStringList names;
-    QDirIterator files(TestEnvironment::DataHome() + QStringLiteral("/fonts"), QDir::Files,
-                       QDirIterator::Subdirectories);
+    QDirIterator files(TestEnvironment::FontsHome(), QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext())
         names << QFileInfo(files.next()).fileName();
     return names;
@@ -72,6 +71,8 @@ private slots:
         m_bundleExecutable = Runtime::ExecutablePath();
         TestEnvironment::StartProgram();
         QVERIFY(QTest::qWaitForWindowExposed(&Window1::Instance()));
+        // The text area shows the bundle's families once the start has added them.
+        QTRY_VERIFY(TestEnvironment::BundleFontsAdded());
     }
 
     void cleanup() {
@@ -79,6 +80,10 @@ private slots:
             play->Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Runtime::SetExecutablePath(m_bundleExecutable);
+        // The fonts a test installed go, so that the next test installs them anew.
+        const QDir installed(TestEnvironment::FontsHome());
+        for (const QString& file : installed.entryList(QDir::Files | QDir::Hidden))
+            QVERIFY(QFile::remove(installed.filePath(file)));
     }
 
     void cleanupTestCase() {
@@ -268,8 +273,7 @@ private slots:
         QTest::keyClick(&text, Qt::Key_C);
         QCOMPARE(QFontInfo(text.font()).family(), family);
         const QString file = family + QStringLiteral(".ttf");
-        if (family != QLatin1String("Dorvessa"))
-            QVERIFY(!InstalledFiles().contains(file));
+        QVERIFY(!InstalledFiles().contains(file));
         ModalWatcher dialogs;
         play->PushButton1().Push();
         QCOMPARE(dialogs.Texts(), QStringList());
