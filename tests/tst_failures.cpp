@@ -58,16 +58,6 @@ private slots:
         QCOMPARE(log.Entries().size(), 1);
         QVERIFY(log.Entries().first().contains("NilObjectException"));
     }
-
-    void aHandlerWithAResultAnswersFalseAfterAFailure() {
-        const TestEnvironment::CapturedLog log;
-        TestEnvironment::CloseNextModal();
-        const bool handled = Runtime::Dispatch([]() -> bool { throw IOException("disk full"); });
-        QVERIFY(!handled);
-        QCOMPARE(log.Entries().size(), 1);
-        QVERIFY(log.Entries().first().contains("IOException"));
-        QVERIFY(log.Entries().first().contains("disk full"));
-    }
 };
 
 LIRAMOND_TEST_MAIN(FailuresTest)

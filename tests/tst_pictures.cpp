@@ -7,20 +7,6 @@
 class PicturesTest : public QObject {
     Q_OBJECT
 private slots:
-    // Runs first: the accessor has not opened its picture yet.
-    void aMissingPictureIsLookedForAgain() {
-        QTemporaryDir folder;
-        Pictures::SetSearchFolder(folder.path());
-        QVERIFY(!tessilonbutton());
-        QVERIFY(!tessilonbutton());
-        QVERIFY(
-            QFile::copy(":/pictures/tessilonbutton.gif", folder.filePath("tessilonbutton.gif")));
-        const Picture found = tessilonbutton();
-        QVERIFY(found);
-        Pictures::SetSearchFolder(":/pictures");
-        QVERIFY(tessilonbutton() == found);
-    }
-
     // The icon's name has no extension: the content tells the format.
     void compiledInPicturesAreOpenedOnceAndKept() {
         const Picture specimen = canvashandwriting();

@@ -65,6 +65,8 @@ private slots:
     void initTestCase() {
         TestEnvironment::StartProgram();
         QVERIFY(QTest::qWaitForWindowExposed(&Window1::Instance()));
+        // Where the window opened, before any test scrolled or clicked.
+        m_openedAt = {Window1::Instance().ScrollBar1().Value(), App().fonte};
     }
 
     void cleanup() {
@@ -75,8 +77,8 @@ private slots:
     }
 
     void opensAtTheTop() {
-        QCOMPARE(Window1::Instance().ScrollBar1().Value(), 0);
-        QCOMPARE(App().fonte, qint64(1));
+        QCOMPARE(m_openedAt.first, qint64(0));
+        QCOMPARE(m_openedAt.second, qint64(1));
     }
 
     void pressPicksTheRowUnderThePointer_data() {
@@ -304,6 +306,9 @@ private slots:
             SendWheel(target, -delta);
         QCOMPARE(bar.Value(), 4);
     }
+
+private:
+    std::pair<qint64, qint64> m_openedAt{-1, -1}; // the scroll bar's value and the row picked
 };
 
 LIRAMOND_TEST_MAIN(SpecimenTest)
