@@ -25,8 +25,7 @@ private slots:
 
     void cleanup() {
         TestEnvironment::StopAnswering();
-        if (Manual* manual = Window::FindInstance<Manual>())
-            manual->close();
+        TestEnvironment::CloseOpenWindow<Manual>();
     }
 
     void aboutShowsTheVersionWithOneButton() {

@@ -78,16 +78,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-void CloseManual() {
-    if (Manual* open = Window::FindInstance<Manual>())
-        open->Close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-int OpenManuals() {
-    return TestEnvironment::VisibleWindows<Manual>();
-}
-
 // What the Window menu's "Manual" does.
 Manual& ShowManual() {
     Manual& manual = Manual::Instance();
@@ -133,7 +123,7 @@ private slots:
     }
     void init() { m_browser.urls.clear(); }
     void cleanup() {
-        CloseManual();
+        TestEnvironment::CloseOpenWindow<Manual>();
         Runtime::SetExecutablePath(TestEnvironment::BundleDir() + QStringLiteral("/bin/liramond"));
     }
     void cleanupTestCase() {
@@ -212,7 +202,7 @@ private slots:
         QTest::keyClick(focus, Qt::Key(key));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!manual);
-        QCOMPARE(OpenManuals(), 0);
+        QCOMPARE(TestEnvironment::VisibleWindows<Manual>(), 0);
         QVERIFY(m_browser.urls.isEmpty());
     }
 
@@ -223,7 +213,7 @@ private slots:
         QCOMPARE(manual.Canvas1().focusPolicy(), Qt::NoFocus);
         QVERIFY(!manual.Canvas1().hasFocus());
         QVERIFY(m_browser.urls.isEmpty());
-        QCOMPARE(OpenManuals(), 1);
+        QCOMPARE(TestEnvironment::VisibleWindows<Manual>(), 1);
     }
 
     void loadsTheBundlesManual() {
@@ -249,7 +239,7 @@ private slots:
 
         // A second choice shows the same window, neither reloaded nor scrolled back.
         QCOMPARE(&ShowManual(), first.data());
-        QCOMPARE(OpenManuals(), 1);
+        QCOMPARE(TestEnvironment::VisibleWindows<Manual>(), 1);
         QCOMPARE(scroll->value(), scrolled);
         QVERIFY(view.toPlainText().contains(QStringLiteral("First edition")));
 
@@ -257,7 +247,7 @@ private slots:
         QTest::mouseClick(&first->PushButton1(), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!first);
-        QCOMPARE(OpenManuals(), 0);
+        QCOMPARE(TestEnvironment::VisibleWindows<Manual>(), 0);
         Manual& second = ShowManual();
         QVERIFY(second.Webviewer().toPlainText().contains(QStringLiteral("Second edition")));
         QCOMPARE(second.Webviewer().verticalScrollBar()->value(), 0);

@@ -7,15 +7,6 @@
 #include <QtTest>
 
 namespace {
-int OpenManuals() {
-    return TestEnvironment::VisibleWindows<Manual>();
-}
-
-void CloseManual() {
-    if (Manual* open = Window::FindInstance<Manual>())
-        open->Close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // QTest takes the point (0, 0) for "the widget's centre", so that one release is sent by hand.
 void Release(QWidget& widget, const QPoint& at) {
@@ -48,7 +39,7 @@ private slots:
         TestEnvironment::StartProgram();
         QCOMPARE(Icon().size(), QSize(32, 45));
     }
-    void cleanup() { CloseManual(); }
+    void cleanup() { TestEnvironment::CloseOpenWindow<Manual>(); }
 
     void releaseOpensTheHelpWindowOnlyStrictlyInside_data() {
         QTest::addColumn<QPoint>("release");
@@ -80,7 +71,7 @@ private slots:
             QCOMPARE(manual->Top(), 200);
             QCOMPARE(manual->Webviewer().source(), ManualAddress());
         }
-        QCOMPARE(OpenManuals(), opens ? 1 : 0);
+        QCOMPARE(TestEnvironment::VisibleWindows<Manual>(), opens ? 1 : 0);
     }
 
     void draggingOffTheIconCancelsTheClick() {
@@ -105,7 +96,7 @@ private slots:
 
         Click(QPoint(16, 22));
         QCOMPARE(Window::FindInstance<Manual>(), first.data());
-        QCOMPARE(OpenManuals(), 1);
+        QCOMPARE(TestEnvironment::VisibleWindows<Manual>(), 1);
         QCOMPARE(first->Left(), 200);
         QCOMPARE(first->Top(), 200);
     }
@@ -117,7 +108,7 @@ private slots:
         QTest::mouseClick(&first->PushButton1(), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY2(!first, "OK ends the help window");
-        QCOMPARE(OpenManuals(), 0);
+        QCOMPARE(TestEnvironment::VisibleWindows<Manual>(), 0);
 
         Click(QPoint(16, 22));
         Manual* second = Window::FindInstance<Manual>();

@@ -29,10 +29,7 @@ void WriteFile(const QString& path, const QByteArray& content) {
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(content), content.size());
 }
-QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
-}
+using TestEnvironment::Entries;
 
 // Writes over a file-size limit fail as on a full disk; root is not exempt.
 class FileSizeLimit {

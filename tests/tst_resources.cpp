@@ -95,11 +95,7 @@ QProcessEnvironment WithVariable(const QString& name, const QString& value) {
     return env;
 }
 
-// Every entry, hidden ones too: a temporary file left behind counts.
-QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
-}
+using TestEnvironment::Entries;
 
 QStringList FilesNamed(const QString& root, const QString& name) {
     QStringList found;
@@ -110,10 +106,7 @@ QStringList FilesNamed(const QString& root, const QString& name) {
     return found;
 }
 
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestEnvironment::ReadFile;
 
 // The name table identifies a font file exactly: the twelve share no names.
 QByteArray NameTable(const QRawFont& font) {
@@ -247,10 +240,10 @@ private slots:
 
     // Each font travels with its copyright notice and licence, in every copy of the folder.
     void theFontFolderCarriesNoticeAndLicences() {
-        const QString notice = QString::fromUtf8(Contents(SourceFonts() + "/NOTICE.txt"));
+        const QString notice = QString::fromUtf8(ReadFile(SourceFonts() + "/NOTICE.txt"));
         const QStringList licences = {"OFL.txt", "OFL-1.0.txt", "GUST-FONT-LICENSE.txt"};
         for (const QString& licence : licences)
-            QVERIFY2(!Contents(SourceFonts() + "/" + licence).isEmpty(), qPrintable(licence));
+            QVERIFY2(!ReadFile(SourceFonts() + "/" + licence).isEmpty(), qPrintable(licence));
         const QStringList fonts = QDir(SourceFonts()).entryList({"*.ttf"}, QDir::Files);
         QCOMPARE(fonts.size(), kSlots.size());
         for (const QString& font : fonts) {
@@ -417,7 +410,7 @@ private slots:
 
         const QString installed = data + "/fonts/" + fileName;
         QCOMPARE(Entries(data + "/fonts"), QStringList{fileName});
-        QCOMPARE(Contents(installed), Contents(SourceFonts() + "/" + slot + ".ttf"));
+        QCOMPARE(ReadFile(installed), ReadFile(SourceFonts() + "/" + slot + ".ttf"));
         // The folder's cache was refreshed. fc-cache also drops the caches of folders that
         // are gone, so count only the new ones.
         const QStringList cachesAfter = Entries(cacheDir);
@@ -464,7 +457,7 @@ private slots:
         const QString data = root.filePath("share");
         QVERIFY(QDir().mkpath(source));
         QVERIFY(QDir().mkpath(data));
-        const QByteArray font = Contents(SourceFonts() + "/Galvire.ttf");
+        const QByteArray font = ReadFile(SourceFonts() + "/Galvire.ttf");
         const auto write = [&](const QString& name, const QByteArray& bytes) {
             QFile file(source + "/" + name);
             return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -483,7 +476,7 @@ private slots:
         QVERIFY(result.code > 0);
         QVERIFY(!result.err.trimmed().isEmpty());
         if (fontsFolderIsAFile)
-            QCOMPARE(Contents(data + "/fonts"), QByteArray("in the way"));
+            QCOMPARE(ReadFile(data + "/fonts"), QByteArray("in the way"));
         else
             QVERIFY(Entries(data + "/fonts").isEmpty());
     }
@@ -493,7 +486,7 @@ private slots:
         QTemporaryDir root(scratch_.filePath("case-XXXXXX"));
         const QString data = root.filePath("share");
         QVERIFY(QDir().mkpath(data + "/fonts"));
-        const QByteArray theirs = Contents(SourceFonts() + "/Brisvane.ttf");
+        const QByteArray theirs = ReadFile(SourceFonts() + "/Brisvane.ttf");
         QFile existing(data + "/fonts/Galvire.ttf");
         QVERIFY(existing.open(QIODevice::WriteOnly));
         QCOMPARE(existing.write(theirs), theirs.size());
@@ -503,7 +496,7 @@ private slots:
                                   WithVariable("XDG_DATA_HOME", data), root.path());
         QVERIFY(result.code > 0);
         QVERIFY2(result.err.contains("left as it is"), qPrintable(result.err));
-        QCOMPARE(Contents(data + "/fonts/Galvire.ttf"), theirs);
+        QCOMPARE(ReadFile(data + "/fonts/Galvire.ttf"), theirs);
         QCOMPARE(Entries(data + "/fonts"), QStringList{"Galvire.ttf"});
     }
 };

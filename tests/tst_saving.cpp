@@ -60,12 +60,7 @@ QMap<QString, QByteArray> Contents(const QString& folder) {
 }
 
 // Names in plain code-point order, as QMap keeps its keys.
-QStringList Entries(const QString& folder) {
-    QStringList names = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    names.sort(Qt::CaseSensitive);
-    return names;
-}
+using TestEnvironment::Entries;
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -458,6 +453,11 @@ private slots:
         QFETCH(bool, refused);
         const QString home = TestEnvironment::Home();
         QFile::link(home, home + QStringLiteral("/to-home"));
+        // The copy that replaced the link goes, the link comes back for the next row.
+        const auto removeCopy = qScopeGuard([link = home + QStringLiteral("/to-home")] {
+            if (!QFileInfo(link).isSymLink())
+                QDir(link).removeRecursively();
+        });
         const QStringList before = Entries(home);
         QTemporaryDir work;
         QVERIFY(QDir().mkpath(work.filePath(QStringLiteral("source"))));
@@ -474,7 +474,6 @@ private slots:
             QCOMPARE(Entries(destination), QStringList{"a.ttf"});
             QVERIFY(QFileInfo(TrashedFrom(destination)).isSymLink());
             QVERIFY(!Entries(home).isEmpty());
-            QVERIFY(QDir(destination).removeRecursively());
         }
     }
 

@@ -70,9 +70,7 @@ private slots:
     }
 
     void cleanup() {
-        if (Play* play = Window::FindInstance<Play>())
-            play->Close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TestEnvironment::CloseOpenWindow<Play>();
         Window1::Instance().ScrollBar1().SetValue(0);
     }
 

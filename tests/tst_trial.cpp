@@ -76,9 +76,7 @@ private slots:
     }
 
     void cleanup() {
-        if (Play* play = OpenTrial())
-            play->Close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TestEnvironment::CloseOpenWindow<Play>();
         Runtime::SetExecutablePath(m_bundleExecutable);
         // The fonts a test installed go, so that the next test installs them anew.
         const QDir installed(TestEnvironment::FontsHome());
