@@ -15,9 +15,7 @@ using TestEnvironment::LinkFolder;
 using TestEnvironment::ReadFile;
 using TestEnvironment::StateFolder;
 
-QString BundleFont(const QString& file) {
-    return TestEnvironment::BundleDir() + QStringLiteral("/Resources/appFonts/") + file;
-}
+using TestEnvironment::BundleFont;
 int LinkCount() {
     return int(QDir(LinkFolder()).entryInfoList(QDir::System | QDir::Files).size());
 }
@@ -55,7 +53,7 @@ private slots:
         QCOMPARE(LinkCount(), 12);
         const QString own = LinkFolder() + QStringLiteral("/Fennoch.ttf");
         QVERIFY(QFile::remove(own));
-        QVERIFY(QFile::copy(BundleFont(QStringLiteral("Fennoch.ttf")), own));
+        QVERIFY(QFile::copy(BundleFont(QStringLiteral("Fennoch")), own));
 
         QString message;
         QString explanation;
@@ -79,13 +77,12 @@ private slots:
         QVERIFY(!explanation.contains(QStringLiteral("Brisvane")));
         QVERIFY(parent && qobject_cast<Window1*>(parent->window()));
         QVERIFY(!quittingWhileShown);
-        QCOMPARE(m_log,
-                 QStringList{QStringLiteral("Problem with font ") +
-                             FolderItem(BundleFont(QStringLiteral("Fennoch.ttf"))).ShellPath()});
+        QCOMPARE(m_log, QStringList{QStringLiteral("Problem with font ") +
+                                    FolderItem(BundleFont(QStringLiteral("Fennoch"))).ShellPath()});
         QVERIFY(Runtime::IsQuitting());
         QVERIFY(!Window::FindInstance<Window1>());
         QVERIFY(!QFileInfo(own).isSymLink());
-        QCOMPARE(ReadFile(own), ReadFile(BundleFont(QStringLiteral("Fennoch.ttf"))));
+        QCOMPARE(ReadFile(own), ReadFile(BundleFont(QStringLiteral("Fennoch"))));
         // The loop went on with the other files; the state says what the next start offers.
         QCOMPARE(LinkCount(), 1);
         QVERIFY(Module1::Activated);

@@ -16,10 +16,7 @@
 namespace {
 const QString kIdentifier = QStringLiteral("org.example.activation-test");
 
-QString BundleFont(const QString& family) {
-    return TestEnvironment::BundleDir() + QStringLiteral("/Resources/appFonts/") + family +
-           QStringLiteral(".ttf");
-}
+using TestEnvironment::BundleFont;
 using TestEnvironment::FontsHome;
 using TestEnvironment::ReadFile;
 

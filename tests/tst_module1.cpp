@@ -18,10 +18,7 @@ using TestEnvironment::ReadFile;
 using TestEnvironment::StateFile;
 using TestEnvironment::StateFolder;
 
-QString BundleFont(const QString& family) {
-    return TestEnvironment::BundleDir() + QStringLiteral("/Resources/appFonts/") + family +
-           QStringLiteral(".ttf");
-}
+using TestEnvironment::BundleFont;
 
 void WriteFile(const QString& path, const QByteArray& content) {
     QDir().mkpath(QFileInfo(path).path());
