@@ -30,9 +30,18 @@ class StartupTest : public QObject {
     FirstPaintWatch m_firstPaint;
 
 private slots:
+    // Each test takes the start as far as it needs; what an earlier stage showed is kept.
+    void initTestCase() {
+        try {
+            App();
+        } catch (const NilObjectException&) {
+            m_noApplicationBeforeTheStart = true;
+        }
+    }
+
     void applicationObjectComesBeforeItsHandlers() {
-        QVERIFY_THROWS_EXCEPTION(NilObjectException, App());
-        EarlyStartup();
+        QVERIFY(m_noApplicationBeforeTheStart);
+        StartEarly();
         class App& app = App();
         QCOMPARE(&App(), &app);
         QCOMPARE(app.MenuHandlerNames(),
@@ -43,12 +52,11 @@ private slots:
         QCOMPARE(app.MinorVersion(), 0);
         QCOMPARE(app.BugVersion(), 0);
         QCOMPARE(app.Version().StageCode, 3);
-        QVERIFY(!Window::FindInstance<Window1>());
+        QVERIFY(!m_windowAfterEarlyStartup);
     }
 
     void lateStartupOpensTheMainWindowWithoutShow() {
-        qApp->installEventFilter(&m_firstPaint);
-        Runtime::RunFrameworkInitialization(LateStartup);
+        StartLate();
         Window1* window = Window::FindInstance<Window1>();
         QVERIFY(window);
         QVERIFY(window->isVisible());
@@ -60,10 +68,33 @@ private slots:
     // Adding them clears Qt's font cache: they are added right after the main window's first
     // paint, not before it.
     void theBundleFontsAreAddedAfterTheFirstPaint() {
+        StartLate();
         QTRY_VERIFY(m_firstPaint.painted);
         QVERIFY(!m_firstPaint.fontsAtFirstPaint);
         QTRY_VERIFY(BundleFontsAdded());
     }
+
+private:
+    void StartEarly() {
+        if (m_earlyDone)
+            return;
+        EarlyStartup();
+        m_earlyDone = true;
+        m_windowAfterEarlyStartup = Window::FindInstance<Window1>() != nullptr;
+    }
+    void StartLate() {
+        StartEarly();
+        if (m_lateDone)
+            return;
+        qApp->installEventFilter(&m_firstPaint);
+        Runtime::RunFrameworkInitialization(LateStartup);
+        m_lateDone = true;
+    }
+
+    bool m_noApplicationBeforeTheStart = false;
+    bool m_earlyDone = false;
+    bool m_windowAfterEarlyStartup = true;
+    bool m_lateDone = false;
 };
 
 LIRAMOND_TEST_MAIN(StartupTest)
