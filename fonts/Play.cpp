@@ -1,5 +1,6 @@
 #include "Play.h"
 
+#include "FontTable.h"
 #include "shell/App.h"
 
 #include <QStringList>
@@ -82,25 +83,6 @@ void Play::CreateControls0() {
     setTabOrder(&PushButton1(), &PushButton2());
 }
 
-// The families of the specimen rows, by font-table index from 1; the bundle's font files carry
-// the same names.
-QString Play::Family(qint64 fonte) {
-    static const QStringList families = {QString(),
-                                         QStringLiteral("Brisvane"),
-                                         QStringLiteral("Cordelin"),
-                                         QStringLiteral("Dorvessa"),
-                                         QStringLiteral("Elvask"),
-                                         QStringLiteral("Fennoch"),
-                                         QStringLiteral("Galvire"),
-                                         QStringLiteral("Hestrin"),
-                                         QStringLiteral("Iverlach"),
-                                         QStringLiteral("Jorvanne"),
-                                         QStringLiteral("JorvanneBold"),
-                                         QStringLiteral("JorvanneBoldItalic"),
-                                         QStringLiteral("JorvanneItalic")};
-    return families.value(fonte);
-}
-
 // The family is settled here and whenever another row is pressed while the window is open;
 // the key handlers reapply it.
 void Play::TextArea1_Open(TextArea&) {
@@ -108,8 +90,8 @@ void Play::TextArea1_Open(TextArea&) {
 }
 
 void Play::ShowFamilyOfFonte() {
-    TextArea1().SetTextFont(Family(App().fonte));
-    App().police = Family(App().fonte);
+    TextArea1().SetTextFont(FontTable::Family(App().fonte));
+    App().police = FontTable::Family(App().fonte);
 }
 
 bool Play::TextArea1_KeyDown(TextArea&, const QString&) {

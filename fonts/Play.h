@@ -33,6 +33,4 @@ protected:
 
 private:
     void CreateControls0();
-    // The family at a font-table index; none outside 1 to 12.
-    static QString Family(qint64 fonte);
 };

@@ -1,3 +1,4 @@
+#include "FontTable.h"
 #include "MessageDialog.h"
 #include "Play.h"
 #include "shell/App.h"
@@ -11,8 +12,8 @@ void Play::PushButton1_Action(PushButton&) {
         App().ExecutableFile().Parent()->Parent()->Child(QStringLiteral("Resources"), true);
     const FolderItem script = resources.Child(QStringLiteral("sesame.sh"), true);
     const FolderItem fontFolder = resources.Child(QStringLiteral("Liramond"), true);
-    const QString family = Family(App().fonte);
-    const QString fileName = family + QStringLiteral(".ttf");
+    const QString family = FontTable::Family(App().fonte);
+    const QString fileName = FontTable::FileOf(family);
     // Both paths come in shell form, so no folder name can add words or commands of its own.
     sh.Execute(script.ShellPath() + QStringLiteral(" ") + fontFolder.ShellPath() +
                QStringLiteral("/") + fileName);

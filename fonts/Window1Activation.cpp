@@ -1,4 +1,5 @@
 #include "FolderItem.h"
+#include "FontTable.h"
 #include "MessageDialog.h"
 #include "Module1.h"
 #include "Runtime.h"
@@ -9,20 +10,6 @@
 #include <QPointer>
 
 namespace {
-// The font table's files in its order, each ended by a line feed.
-const QString kFontFiles = QStringLiteral("Brisvane.ttf\n"
-                                          "Cordelin.ttf\n"
-                                          "Dorvessa.ttf\n"
-                                          "Elvask.ttf\n"
-                                          "Fennoch.ttf\n"
-                                          "Galvire.ttf\n"
-                                          "Hestrin.ttf\n"
-                                          "Iverlach.ttf\n"
-                                          "Jorvanne.ttf\n"
-                                          "JorvanneBold.ttf\n"
-                                          "JorvanneBoldItalic.ttf\n"
-                                          "JorvanneItalic.ttf\n");
-
 QString CaptionFor(bool activated) {
     return activated ? QStringLiteral("Deactivate fonts") : QStringLiteral("Activate fonts");
 }
@@ -105,7 +92,7 @@ void Window1::PbActivate_Action(PushButton& sender) {
         // One refresh of fontconfig's cache for the whole click, not one per file.
         const FontActivation::Batch batch;
         // Thirteen items, the last one empty; the loop yields after every one.
-        for (const QString& item : kFontFiles.split(QLatin1Char('\n'))) {
+        for (const QString& item : FontTable::FileList().split(QLatin1Char('\n'))) {
             if (!item.isEmpty()) {
                 const FolderItem file =
                     TPSF::Resources()->Child(QStringLiteral("appFonts"), true).Child(item, true);
