@@ -1,4 +1,5 @@
 #include "FontTable.h"
+#include "MainBundle.h"
 #include "MessageDialog.h"
 #include "Play.h"
 #include "shell/App.h"
@@ -7,9 +8,8 @@
 // OK: the bundle's installer script installs the font file of the row clicked last.
 void Play::PushButton1_Action(PushButton&) {
     Shell sh;
-    // Found from the running executable, beside it in the bundle.
-    const FolderItem resources =
-        App().ExecutableFile().Parent()->Parent()->Child(QStringLiteral("Resources"), true);
+    // The bundle's resources folder, from the executable's place by the main-bundle lookup.
+    const FolderItem resources(MainBundle::ResourcePath());
     const FolderItem script = resources.Child(QStringLiteral("sesame.sh"), true);
     const FolderItem fontFolder = resources.Child(QStringLiteral("Liramond"), true);
     const QString family = FontTable::Family(App().fonte);

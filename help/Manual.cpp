@@ -1,5 +1,6 @@
 #include "Manual.h"
 
+#include "MainBundle.h"
 #include "ShowURL.h"
 #include "WebAddresses.h"
 #include "shell/App.h"
@@ -101,11 +102,11 @@ void Manual::PushButton2_Action(PushButton&) {
     ShowURL(QString::fromLatin1(WebAddresses::WebSite));
 }
 
-// The manual lies in the bundle's Resources folder, found from the executable's place; the view
-// reads no file outside it. A missing page is the view's to show; nothing is reported here.
+// The manual lies in the bundle's resources folder, found from the executable's place by the
+// main-bundle lookup; the view reads no file outside it. A missing page is the view's to show;
+// nothing is reported here.
 void Manual::Webviewer_Open(HTMLViewer&) {
-    const FolderItem resources =
-        App().ExecutableFile().Parent()->Parent()->Child(QStringLiteral("Resources"), true);
+    const FolderItem resources(MainBundle::ResourcePath());
     const FolderItem page = resources.Child(QStringLiteral("index.html"), true);
     Webviewer().SetLocalRoot(resources.NativePath());
     Webviewer().LoadURL(page.URLPath());
