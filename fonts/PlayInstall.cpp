@@ -21,7 +21,7 @@ void Play::PushButton1_Action(PushButton&) {
     // A failed installation is not passed over in silence.
     if (sh.ExitCode() != 0) {
         MessageDialog failed;
-        failed.Icon = 2;
+        failed.Icon = MessageDialog::IconKind::Stop;
         failed.Message = QStringLiteral("The font “%1” could not be installed.").arg(family);
         failed.Explanation = sh.Result().trimmed();
         if (failed.Explanation.isEmpty())

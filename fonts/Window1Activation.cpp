@@ -30,7 +30,8 @@ struct Outcome {
     }
 };
 
-MessageDialog Sheet(int icon, const QString& message, const QStringList& explanation) {
+MessageDialog Sheet(MessageDialog::IconKind icon, const QString& message,
+                    const QStringList& explanation) {
     MessageDialog dialog;
     dialog.Icon = icon;
     dialog.ActionButton = {QStringLiteral("OK"), true};
@@ -56,21 +57,23 @@ QStringList Shortfall(const Outcome& outcome) {
 
 MessageDialog Confirmation(const Outcome& outcome) {
     if (outcome.IsComplete())
-        return Sheet(0, QStringLiteral("All fonts in the app have been activated."),
+        return Sheet(MessageDialog::IconKind::Note,
+                     QStringLiteral("All fonts in the app have been activated."),
                      {QStringLiteral("They now appear in the all standard applications Fonts "
                                      "menu. ")});
     // Saying that all fonts were activated would be untrue: name the files that were not.
     if (outcome.done == 0)
-        return Sheet(1, QStringLiteral("The fonts could not be activated."), Shortfall(outcome));
-    return Sheet(1, QStringLiteral("Some fonts could not be activated."),
-                 Shortfall(outcome)
-                     << QString()
-                     << QStringLiteral("The other fonts now appear in the Fonts menu of all "
-                                       "standard applications."));
+        return Sheet(MessageDialog::IconKind::Caution,
+                     QStringLiteral("The fonts could not be activated."), Shortfall(outcome));
+    return Sheet(
+        MessageDialog::IconKind::Caution, QStringLiteral("Some fonts could not be activated."),
+        Shortfall(outcome) << QString()
+                           << QStringLiteral("The other fonts now appear in the Fonts menu of all "
+                                             "standard applications."));
 }
 
 MessageDialog DeactivationFailure(const Outcome& outcome) {
-    return Sheet(2,
+    return Sheet(MessageDialog::IconKind::Stop,
                  outcome.done == 0 ? QStringLiteral("The fonts could not be deactivated.")
                                    : QStringLiteral("Some fonts could not be deactivated."),
                  Shortfall(outcome)
