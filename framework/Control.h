@@ -8,7 +8,8 @@
 class QWidget;
 
 // What every control adds to its Qt widget: a name, an Open event raised once the window has
-// all its controls, and menu handlers that run before the window's.
+// all its controls, and menu handlers that run before the window's. A control class derives from
+// its Qt widget and from Control, and passes itself as the widget.
 class Control : public MenuHandlers {
 public:
     explicit Control(QWidget& widget);
