@@ -31,8 +31,8 @@ void Play::CreateControls() {
 }
 
 void Play::CreateControls0() {
-    auto* textArea1 = new TextArea(Content());
-    AddControl(*textArea1, QStringLiteral("TextArea1"));
+    m_textArea1 = new TextArea(Content());
+    AddControl(*m_textArea1, QStringLiteral("TextArea1"));
     TextArea1().SetBounds(20, 103, 560, 242);
     TextArea1().SetValue(QStringLiteral("The quick brown fox jumps over a lazy dog."));
     TextArea1().SetTextFont(QStringLiteral("Dorvessa"));
@@ -49,16 +49,16 @@ void Play::CreateControls0() {
     };
     TextArea1().KeyUp = [this](const QString& key) { TextArea1_KeyUp(TextArea1(), key); };
 
-    auto* pushButton1 = new PushButton(Content());
-    AddControl(*pushButton1, QStringLiteral("PushButton1"));
+    m_pushButton1 = new PushButton(Content());
+    AddControl(*m_pushButton1, QStringLiteral("PushButton1"));
     PushButton1().SetBounds(500, 360, 80, 20);
     PushButton1().SetCaption(QStringLiteral("OK"));
     PushButton1().SetDefault(true);
     PushButton1().SetCancel(false);
     PushButton1().Action = [this] { PushButton1_Action(PushButton1()); };
 
-    auto* label1 = new Label(Content());
-    AddControl(*label1, QStringLiteral("Label1"));
+    m_label1 = new Label(Content());
+    AddControl(*m_label1, QStringLiteral("Label1"));
     Label1().SetBounds(20, 7, 553, 70);
     Label1().SetMultiline(true);
     Label1().SetTextAlignment(Label::AlignDefault);
@@ -70,8 +70,8 @@ void Play::CreateControls0() {
         "lower part of characters being cut on the left margin. They will print fine.\r"
         "If you are satisfied, click OK to install. Cancel to come back.\r"));
 
-    auto* pushButton2 = new PushButton(Content());
-    AddControl(*pushButton2, QStringLiteral("PushButton2"));
+    m_pushButton2 = new PushButton(Content());
+    AddControl(*m_pushButton2, QStringLiteral("PushButton2"));
     PushButton2().SetBounds(20, 360, 80, 20);
     PushButton2().SetCaption(QStringLiteral("Cancel"));
     PushButton2().SetDefault(false);
@@ -112,14 +112,14 @@ void Play::TextArea1_KeyUp(TextArea&, const QString&) {
 }
 
 TextArea& Play::TextArea1() const {
-    return ControlByName<TextArea>(QStringLiteral("TextArea1"));
+    return Kept(m_textArea1);
 }
 PushButton& Play::PushButton1() const {
-    return ControlByName<PushButton>(QStringLiteral("PushButton1"));
+    return Kept(m_pushButton1);
 }
 Label& Play::Label1() const {
-    return ControlByName<Label>(QStringLiteral("Label1"));
+    return Kept(m_label1);
 }
 PushButton& Play::PushButton2() const {
-    return ControlByName<PushButton>(QStringLiteral("PushButton2"));
+    return Kept(m_pushButton2);
 }

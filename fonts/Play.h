@@ -33,4 +33,10 @@ protected:
 
 private:
     void CreateControls0();
+
+    // The controls, kept by type once made.
+    QPointer<TextArea> m_textArea1;
+    QPointer<PushButton> m_pushButton1;
+    QPointer<Label> m_label1;
+    QPointer<PushButton> m_pushButton2;
 };

@@ -88,6 +88,13 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
 
+    // A control the window keeps by type; none (not made yet, or gone) throws NilObjectException.
+    template <class C> static C& Kept(const QPointer<C>& control) {
+        if (!control)
+            throw NilObjectException(QStringLiteral("The control does not exist."));
+        return *control;
+    }
+
 private:
     static Window* OpenInstance(const std::type_info& type);
     void Build(const std::type_info& type);
