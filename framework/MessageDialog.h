@@ -12,7 +12,7 @@ public:
         bool Visible = false;
     };
 
-    // The kind of message, which its icon shows; numbered as the designs number them.
+    // The kind of message, which its icon shows.
     enum class IconKind { Note = 0, Caution = 1, Stop = 2, Question = 3 };
 
     IconKind Icon = IconKind::Note;
