@@ -21,18 +21,16 @@ std::optional<QString> FromEnvironment(const char* name) {
 QString Printable(const QByteArray& bytes) {
     QString text;
     for (qsizetype at = 0; at < bytes.size();) {
-        // The longest valid UTF-8 sequence from here, else one byte as \xNN.
-        qsizetype length = 4;
-        while (length > 0 &&
-               !(at + length <= bytes.size() && Decode(bytes.mid(at, length)).has_value()))
-            --length;
-        const QByteArray piece = bytes.mid(at, length);
-        const uchar lead = piece.isEmpty() ? 0 : uchar(piece.at(0));
-        if (lead >= 0x20 && lead != 0x7f) {
-            text += QString::fromUtf8(piece);
+        const uchar lead = uchar(bytes.at(at));
+        // A whole UTF-8 character is shown as it is; control characters and stray bytes as \xNN.
+        const qsizetype length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+        const auto character = Decode(bytes.mid(at, length));
+        if (character && character->size() > 0 &&
+            (lead >= 0x80 || (lead >= 0x20 && lead != 0x7f))) {
+            text += *character;
             at += length;
         } else {
-            text += QStringLiteral("\\x%1").arg(uchar(bytes.at(at)), 2, 16, QLatin1Char('0'));
+            text += QStringLiteral("\\x%1").arg(lead, 2, 16, QLatin1Char('0'));
             ++at;
         }
     }

@@ -44,7 +44,7 @@ QString ApplicationFontsPath() {
 
 QString Problem() {
     if (ResourcePath().isEmpty())
-        return QStringLiteral("The program's own folder, %1, has a name that cannot be read "
+        return QStringLiteral("The program's own path, %1, cannot be read "
                               "exactly (it is not valid UTF-8). Install or move the program "
                               "into a folder whose name is valid UTF-8.")
             .arg(ExactPath::Printable(Runtime::SystemExecutablePath()));

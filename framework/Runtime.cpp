@@ -53,10 +53,12 @@ State& TheState() {
     return state;
 }
 
+// Outside any event loop there is nothing to leave (and Qt would refuse every later loop).
 void EndEventLoop(int status) {
     if (QThread::currentThread()->loopLevel() == 0)
         TheState().endedBeforeLoop = true;
-    QCoreApplication::exit(status);
+    else
+        QCoreApplication::exit(status);
 }
 
 // Ends the application before its event loop serves anyone: nothing is saved.
@@ -269,6 +271,7 @@ int Finish() {
     for (const QPointer<QWidget>& window : windows)
         delete window.data();
     state.app.reset();
+    state.singleInstance.reset();
     state.quitSignals.reset();
     state.qtApp.reset();
     return state.exitStatus;
