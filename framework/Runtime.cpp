@@ -53,12 +53,10 @@ State& TheState() {
     return state;
 }
 
-// Outside any event loop there is nothing to leave (and Qt would refuse every later loop).
 void EndEventLoop(int status) {
     if (QThread::currentThread()->loopLevel() == 0)
         TheState().endedBeforeLoop = true;
-    else
-        QCoreApplication::exit(status);
+    QCoreApplication::exit(status);
 }
 
 // Ends the application before its event loop serves anyone: nothing is saved.

@@ -254,6 +254,9 @@ private:
             modal->close();
         });
         const int status = Main();
+        // The refused run has ended every event loop; an empty run lets the next one start.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
         [&] { QCOMPARE(status, 1); }();
         [&] {
             QVERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeWindow());
