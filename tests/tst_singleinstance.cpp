@@ -25,6 +25,11 @@ std::unique_ptr<QProcess> Launch(const QProcessEnvironment& environment) {
     program->waitForStarted();
     return program;
 }
+// The process named in the lock file, which takes the lock and then listens.
+qint64 LockHolder(const QString& folder) {
+    QFile lock(folder + "/" + kIdentifier + ".lock");
+    return lock.open(QIODevice::ReadOnly) ? lock.readLine().trimmed().toLongLong() : 0;
+}
 } // namespace
 
 class SingleInstanceTest : public QObject {
@@ -59,7 +64,7 @@ private slots:
         const QString socket = folder + "/" + kIdentifier;
 
         const auto first = Launch(environment);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(LockHolder(folder), first->processId(), 15000);
         const auto second = Launch(environment);
         QVERIFY(second->waitForFinished(30000));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
@@ -73,6 +78,7 @@ private slots:
         QVERIFY(first->waitForFinished(15000));
         QVERIFY(QFileInfo::exists(socket));
         const auto third = Launch(environment);
+        QTRY_COMPARE_WITH_TIMEOUT(LockHolder(folder), third->processId(), 15000);
         const auto fourth = Launch(environment);
         QVERIFY(fourth->waitForFinished(30000));
         QCOMPARE(fourth->exitCode(), 0);
