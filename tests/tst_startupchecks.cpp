@@ -189,16 +189,15 @@ private slots:
         script.start();
         QVERIFY(script.waitForFinished(60000));
         const QString said = QString::fromLocal8Bit(script.readAllStandardError());
-        if (expected.isEmpty() || dataHome.contains('\xe9') || home.contains('\xe9')) {
-            // Without a usable folder the script refuses as well (bytes it could still use
-            // do not matter: the program never runs it then).
-            if (expected.isEmpty() && !home.contains('\xe9') && !dataHome.contains('\xe9')) {
-                QVERIFY2(script.exitCode() != 0, qPrintable(said));
-                QVERIFY2(said.contains("HOME"), qPrintable(said));
-            }
-        } else {
+        const bool bytesOnly = (dataHome + home).contains('\xe9');
+        if (!expected.isEmpty()) {
             QCOMPARE(script.exitCode(), 0);
             QVERIFY2(QFileInfo(expected + "/fonts/Elvask.ttf").isFile(), qPrintable(said));
+        } else if (!bytesOnly) {
+            // Without a home folder the script refuses as well. (A folder only bytes can name
+            // serves the script, but the program refuses to start and never runs it.)
+            QVERIFY2(script.exitCode() != 0, qPrintable(said));
+            QVERIFY2(said.contains("HOME"), qPrintable(said));
         }
         QVERIFY(FindPlanted().isEmpty());
         // A relative value names no folder under the working folder.
