@@ -2,19 +2,9 @@
 #include "TestEnvironment.h"
 
 #include <QtTest>
-#include <cstdio>
 
 namespace {
 const QString kStateFolder = QStringLiteral("example.tessilon.liramond");
-
-QStringList Everything(const QString& folder) {
-    QStringList found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
-    return found;
-}
 } // namespace
 
 // The bundle as `cmake --install` lays it out, under folder names that are hostile to the
@@ -53,7 +43,7 @@ private slots:
     // Nothing can name the bundle exactly: the start is refused with a message (its dialog
     // ends with a quit signal), before anything is written or run.
     void aBundleWhoseNameCannotBeCarriedIsRefused() {
-        const QStringList before = Everything(TestEnvironment::Home());
+        const QStringList before = TestEnvironment::Everything(TestEnvironment::Home());
         QProcess program;
         StartInstalled(program, "exec \"$(Installed)\"");
         QByteArray said;
@@ -67,7 +57,7 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
         QCOMPARE(Marks(), QStringList());
-        QCOMPARE(Everything(TestEnvironment::Home()), before);
+        QCOMPARE(TestEnvironment::Everything(TestEnvironment::Home()), before);
     }
 
     // Under a name the shell would read as options and commands, the program runs from its
@@ -110,8 +100,8 @@ private:
     // Marks that a planted script or a folder name read as a command would leave.
     QStringList Marks() const {
         QStringList marks;
-        for (const QString& path :
-             Everything(m_sandbox.path()) + Everything(TestEnvironment::Home()))
+        for (const QString& path : TestEnvironment::Everything(m_sandbox.path()) +
+                                       TestEnvironment::Everything(TestEnvironment::Home()))
             if (path == MarkPath() || QFileInfo(path).fileName() == QLatin1String("PWNED"))
                 marks << path;
         return marks;

@@ -36,15 +36,6 @@ private:
     QByteArray m_old;
 };
 
-QStringList Everything(const QString& folder) {
-    QStringList found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
-    return found;
-}
-
 QString PasswdHome() {
     const passwd* user = ::getpwuid(::getuid());
     return user ? QString::fromLocal8Bit(user->pw_dir) : QString();
@@ -118,7 +109,8 @@ private slots:
             file.write(ini);
         }
         Runtime::SetExecutablePath(bundle + "/bin/liramond");
-        const QString shown = RefusalOfMain();
+        QString shown;
+        ExpectRefusal(shown);
         Runtime::SetExecutablePath(TestEnvironment::BundleDir() + "/bin/liramond");
         QVERIFY2(shown.contains(reason), qPrintable(shown));
         QVERIFY(FindPlanted().isEmpty());
@@ -208,7 +200,8 @@ private slots:
     void aDataFolderThatCannotBeNamedIsRefused() {
         const QByteArray folder = QFile::encodeName(m_sandbox.path()) + "/" + kLatin1Name;
         const ScopedEnv data("XDG_DATA_HOME", folder);
-        const QString shown = RefusalOfMain();
+        QString shown;
+        ExpectRefusal(shown);
         QVERIFY2(shown.contains("XDG_DATA_HOME") && shown.contains("caf\\xe9"), qPrintable(shown));
         QDir sandbox(m_sandbox.path());
         QVERIFY(!sandbox.entryList().join('|').contains("caf"));
@@ -243,10 +236,9 @@ private slots:
     }
 
 private:
-    // Runs the program's start-up, which must refuse: returns the message it showed.
-    QString RefusalOfMain() {
-        const QStringList before = Everything(TestEnvironment::Home());
-        QString shown;
+    // Runs the program's start-up, which must refuse; gives the message it showed.
+    void ExpectRefusal(QString& shown) {
+        const QStringList before = TestEnvironment::Everything(TestEnvironment::Home());
         TestEnvironment::AnswerNextModal([&shown](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal))
                 shown = box->text() + '\n' + box->informativeText();
@@ -256,21 +248,18 @@ private:
         // The refused run has ended every event loop; an empty run lets the next one start.
         QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
-        [&] { QCOMPARE(status, 1); }();
-        [&] {
-            QVERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeWindow());
-        }();
-        [&] { QCOMPARE(Everything(TestEnvironment::Home()), before); }();
-        [&] { QVERIFY2(shown.startsWith("Liramond cannot start."), qPrintable(shown)); }();
-        return shown;
+        QCOMPARE(status, 1);
+        QVERIFY(!QApplication::activeWindow());
+        QCOMPARE(TestEnvironment::Everything(TestEnvironment::Home()), before);
+        QVERIFY2(shown.startsWith("Liramond cannot start."), qPrintable(shown));
     }
 
     // Files the hostile values would have made, had a shell run them.
     QStringList FindPlanted() const {
         QStringList planted;
-        for (const QString& path : Everything(m_sandbox.path()) +
-                                       Everything(TestEnvironment::Home()) +
-                                       Everything(QDir::currentPath()))
+        for (const QString& path : TestEnvironment::Everything(m_sandbox.path()) +
+                                       TestEnvironment::Everything(TestEnvironment::Home()) +
+                                       TestEnvironment::Everything(QDir::currentPath()))
             if (QFileInfo(path).fileName() == QLatin1String("PWNED"))
                 planted << path;
         return planted;
