@@ -40,6 +40,8 @@ bool IsEndingOnSignal();
 void BeginEnding(int status);
 // Ends the application with the status, without the CancelClose event: after a failure.
 void SetExitStatus(int status);
+// The status the application ends with, as set so far.
+int ExitStatus();
 // Finishes the run: the application object goes, the status is returned.
 int Finish();
 
