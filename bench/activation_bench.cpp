@@ -20,6 +20,7 @@
 // shows.
 #include "Runtime.h"
 #include "fontactivation/FontActivation.h"
+#include "fonts/FontTable.h"
 #include "fonts/Module1.h"
 #include "fonts/TPSF.h"
 #include "fonts/Window1.h"
@@ -159,9 +160,10 @@ void FloorWork(const QStringList& files, bool activating) {
 // Copies of the twelve under new names (hard links where the file system allows), added to
 // this process as the bundle's own fonts are.
 QStringList FontFiles(int count, const QString& bundleFonts) {
-    const QStringList twelve = QDir(bundleFonts).entryList({QStringLiteral("*.ttf")}, QDir::Files);
-    if (twelve.size() != 12)
-        Fail(QStringLiteral("%1 does not hold the twelve fonts").arg(bundleFonts));
+    const QStringList twelve = FontTable::Files();
+    for (const QString& file : twelve)
+        if (!QFileInfo(bundleFonts + QLatin1Char('/') + file).isFile())
+            Fail(QStringLiteral("%1 does not hold the twelve fonts").arg(bundleFonts));
     QStringList files;
     const QString folder = QDir::homePath() + QStringLiteral("/copies-%1").arg(count);
     QDir().mkpath(folder);

@@ -13,16 +13,16 @@ namespace Module1 {
 bool Activated = false;
 
 namespace {
-bool Succeeded(int result, QString* reason) {
+bool Succeeded(FontActivation::Result result, QString* reason) {
     if (reason)
         *reason = FontActivation::Reason(result);
-    return result == FontActivation::Done;
+    return result == FontActivation::Result::Done;
 }
 } // namespace
 
 bool RegisterFontForURL(const QString& path, QString* reason) {
     if (path.isEmpty())
-        return Succeeded(FontActivation::Done, reason);
+        return Succeeded(FontActivation::Result::Done, reason);
     const FolderItem file(path, FolderItem::PathModeShell);
     if (Succeeded(FontActivateMBS(file, false), reason))
         return true;
@@ -32,7 +32,7 @@ bool RegisterFontForURL(const QString& path, QString* reason) {
 
 bool UnRegisterFontForURL(const QString& path, QString* reason) {
     if (path.isEmpty())
-        return Succeeded(FontActivation::Done, reason);
+        return Succeeded(FontActivation::Result::Done, reason);
     const FolderItem file(path, FolderItem::PathModeShell);
     if (Succeeded(FontDeactivateMBS(file, false), reason))
         return true;

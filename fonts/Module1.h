@@ -17,9 +17,12 @@ bool RegisterFontForURL(const QString& path, QString* reason = nullptr);
 // and quits the application.
 bool UnRegisterFontForURL(const QString& path, QString* reason = nullptr);
 
-// The flag as the state file "activated.txt" keeps it. Reading never fails: a folder or file
-// that cannot be read means not activated. Writing replaces the file whole or throws
-// IOException.
+// The flag as the state file "activated.txt" keeps it, in the folder named after the bundle
+// identifier in the application-data folder; reading and writing both make that folder when it
+// is missing. Reading is True when the file holds "True" anywhere, and never throws: no
+// application-data folder, a folder that cannot be made, a missing file or one that cannot be
+// read all mean not activated. Writing replaces the file whole with one line, "True" or "False",
+// or throws: IOException, or NilObjectException when there is no application-data folder.
 bool isActivated();
 void isActivated(bool value);
 } // namespace Module1

@@ -1,5 +1,6 @@
 #include "Play.h"
 
+#include "FontTable.h"
 #include "shell/App.h"
 
 #include <QStringList>
@@ -30,8 +31,8 @@ void Play::CreateControls() {
 }
 
 void Play::CreateControls0() {
-    auto* textArea1 = new TextArea(Content());
-    AddControl(*textArea1, QStringLiteral("TextArea1"));
+    m_textArea1 = new TextArea(Content());
+    AddControl(*m_textArea1, QStringLiteral("TextArea1"));
     TextArea1().SetBounds(20, 103, 560, 242);
     TextArea1().SetValue(QStringLiteral("The quick brown fox jumps over a lazy dog."));
     TextArea1().SetTextFont(QStringLiteral("Dorvessa"));
@@ -48,16 +49,16 @@ void Play::CreateControls0() {
     };
     TextArea1().KeyUp = [this](const QString& key) { TextArea1_KeyUp(TextArea1(), key); };
 
-    auto* pushButton1 = new PushButton(Content());
-    AddControl(*pushButton1, QStringLiteral("PushButton1"));
+    m_pushButton1 = new PushButton(Content());
+    AddControl(*m_pushButton1, QStringLiteral("PushButton1"));
     PushButton1().SetBounds(500, 360, 80, 20);
     PushButton1().SetCaption(QStringLiteral("OK"));
     PushButton1().SetDefault(true);
     PushButton1().SetCancel(false);
     PushButton1().Action = [this] { PushButton1_Action(PushButton1()); };
 
-    auto* label1 = new Label(Content());
-    AddControl(*label1, QStringLiteral("Label1"));
+    m_label1 = new Label(Content());
+    AddControl(*m_label1, QStringLiteral("Label1"));
     Label1().SetBounds(20, 7, 553, 70);
     Label1().SetMultiline(true);
     Label1().SetTextAlignment(Label::AlignDefault);
@@ -69,8 +70,8 @@ void Play::CreateControls0() {
         "lower part of characters being cut on the left margin. They will print fine.\r"
         "If you are satisfied, click OK to install. Cancel to come back.\r"));
 
-    auto* pushButton2 = new PushButton(Content());
-    AddControl(*pushButton2, QStringLiteral("PushButton2"));
+    m_pushButton2 = new PushButton(Content());
+    AddControl(*m_pushButton2, QStringLiteral("PushButton2"));
     PushButton2().SetBounds(20, 360, 80, 20);
     PushButton2().SetCaption(QStringLiteral("Cancel"));
     PushButton2().SetDefault(false);
@@ -82,25 +83,6 @@ void Play::CreateControls0() {
     setTabOrder(&PushButton1(), &PushButton2());
 }
 
-// The families of the specimen rows, by font-table index from 1; the bundle's font files carry
-// the same names.
-QString Play::Family(qint64 fonte) {
-    static const QStringList families = {QString(),
-                                         QStringLiteral("Brisvane"),
-                                         QStringLiteral("Cordelin"),
-                                         QStringLiteral("Dorvessa"),
-                                         QStringLiteral("Elvask"),
-                                         QStringLiteral("Fennoch"),
-                                         QStringLiteral("Galvire"),
-                                         QStringLiteral("Hestrin"),
-                                         QStringLiteral("Iverlach"),
-                                         QStringLiteral("Jorvanne"),
-                                         QStringLiteral("JorvanneBold"),
-                                         QStringLiteral("JorvanneBoldItalic"),
-                                         QStringLiteral("JorvanneItalic")};
-    return families.value(fonte);
-}
-
 // The family is settled here and whenever another row is pressed while the window is open;
 // the key handlers reapply it.
 void Play::TextArea1_Open(TextArea&) {
@@ -108,8 +90,8 @@ void Play::TextArea1_Open(TextArea&) {
 }
 
 void Play::ShowFamilyOfFonte() {
-    TextArea1().SetTextFont(Family(App().fonte));
-    App().police = Family(App().fonte);
+    TextArea1().SetTextFont(FontTable::Family(App().fonte));
+    App().police = FontTable::Family(App().fonte);
 }
 
 bool Play::TextArea1_KeyDown(TextArea&, const QString&) {
@@ -130,14 +112,14 @@ void Play::TextArea1_KeyUp(TextArea&, const QString&) {
 }
 
 TextArea& Play::TextArea1() const {
-    return ControlByName<TextArea>(QStringLiteral("TextArea1"));
+    return Kept(m_textArea1);
 }
 PushButton& Play::PushButton1() const {
-    return ControlByName<PushButton>(QStringLiteral("PushButton1"));
+    return Kept(m_pushButton1);
 }
 Label& Play::Label1() const {
-    return ControlByName<Label>(QStringLiteral("Label1"));
+    return Kept(m_label1);
 }
 PushButton& Play::PushButton2() const {
-    return ControlByName<PushButton>(QStringLiteral("PushButton2"));
+    return Kept(m_pushButton2);
 }

@@ -33,6 +33,10 @@ protected:
 
 private:
     void CreateControls0();
-    // The family at a font-table index; none outside 1 to 12.
-    static QString Family(qint64 fonte);
+
+    // The controls, kept by type once made.
+    QPointer<TextArea> m_textArea1;
+    QPointer<PushButton> m_pushButton1;
+    QPointer<Label> m_label1;
+    QPointer<PushButton> m_pushButton2;
 };

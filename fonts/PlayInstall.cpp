@@ -1,3 +1,5 @@
+#include "FontTable.h"
+#include "MainBundle.h"
 #include "MessageDialog.h"
 #include "Play.h"
 #include "shell/App.h"
@@ -6,13 +8,12 @@
 // OK: the bundle's installer script installs the font file of the row clicked last.
 void Play::PushButton1_Action(PushButton&) {
     Shell sh;
-    // Found from the running executable, beside it in the bundle.
-    const FolderItem resources =
-        App().ExecutableFile().Parent()->Parent()->Child(QStringLiteral("Resources"), true);
+    // The bundle's resources folder, from the executable's place by the main-bundle lookup.
+    const FolderItem resources(MainBundle::ResourcePath());
     const FolderItem script = resources.Child(QStringLiteral("sesame.sh"), true);
     const FolderItem fontFolder = resources.Child(QStringLiteral("Liramond"), true);
-    const QString family = Family(App().fonte);
-    const QString fileName = family + QStringLiteral(".ttf");
+    const QString family = FontTable::Family(App().fonte);
+    const QString fileName = FontTable::FileOf(family);
     // Both paths come in shell form, so no folder name can add words or commands of its own.
     sh.Execute(script.ShellPath() + QStringLiteral(" ") + fontFolder.ShellPath() +
                QStringLiteral("/") + fileName);
@@ -20,7 +21,7 @@ void Play::PushButton1_Action(PushButton&) {
     // A failed installation is not passed over in silence.
     if (sh.ExitCode() != 0) {
         MessageDialog failed;
-        failed.Icon = 2;
+        failed.Icon = MessageDialog::IconKind::Stop;
         failed.Message = QStringLiteral("The font “%1” could not be installed.").arg(family);
         failed.Explanation = sh.Result().trimmed();
         if (failed.Explanation.isEmpty())

@@ -1,6 +1,7 @@
 #include "TPSF.h"
 
 #include "MainBundle.h"
+#include "shell/App.h"
 
 namespace TPSF {
 
@@ -19,3 +20,8 @@ QString BundleIdentifier() {
 }
 
 } // namespace TPSF
+
+// The identifier is asked of the application object; it is the bundle's, whichever object asks.
+QString App::BundleIdentifier() const {
+    return TPSF::BundleIdentifier();
+}

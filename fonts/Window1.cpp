@@ -31,8 +31,8 @@ void Window1::CreateControls() {
 }
 
 void Window1::CreateControls0() {
-    auto* canvas1 = new Canvas(Content());
-    AddControl(*canvas1, QStringLiteral("Canvas1"));
+    m_canvas1 = new Canvas(Content());
+    AddControl(*m_canvas1, QStringLiteral("Canvas1"));
     Canvas1().SetBackdrop(canvashandwriting());
     Canvas1().SetBounds(0, 0, 700, 600);
     Canvas1().SetAllowFocus(false);
@@ -42,8 +42,8 @@ void Window1::CreateControls0() {
     };
     Canvas1().MouseDown = [this](qint64 x, qint64 y) { return Canvas1_MouseDown(Canvas1(), x, y); };
 
-    auto* scrollBar1 = new ScrollBar(Content());
-    AddControl(*scrollBar1, QStringLiteral("ScrollBar1"));
+    m_scrollBar1 = new ScrollBar(Content());
+    AddControl(*m_scrollBar1, QStringLiteral("ScrollBar1"));
     ScrollBar1().SetBounds(700, 0, 10, 611);
     ScrollBar1().SetRange(0, 9);
     ScrollBar1().SetValue(0);
@@ -56,8 +56,8 @@ void Window1::CreateControls0() {
         return ScrollBar1_MouseWheel(ScrollBar1(), x, y, dx, dy);
     };
 
-    auto* label1 = new Label(Content());
-    AddControl(*label1, QStringLiteral("Label1"));
+    m_label1 = new Label(Content());
+    AddControl(*m_label1, QStringLiteral("Label1"));
     Label1().SetBounds(20, 621, 180, 20);
     Label1().SetMultiline(false);
     Label1().SetTextAlignment(Label::AlignDefault);
@@ -65,16 +65,16 @@ void Window1::CreateControls0() {
     Label1().SetTransparent(false);
     Label1().SetValue(QStringLiteral("Click on the font to try it out"));
 
-    auto* extract = new PushButton(Content());
-    AddControl(*extract, QStringLiteral("PBExtractFontFiles"));
+    m_pbExtractFontFiles = new PushButton(Content());
+    AddControl(*m_pbExtractFontFiles, QStringLiteral("PBExtractFontFiles"));
     PBExtractFontFiles().SetBounds(251, 621, 177, 20);
     PBExtractFontFiles().SetCancel(false);
     PBExtractFontFiles().SetCaption(QStringLiteral("Save the font files"));
     PBExtractFontFiles().SetDefault(false);
     PBExtractFontFiles().Action = [this] { PBExtractFontFiles_Action(PBExtractFontFiles()); };
 
-    auto* activate = new PushButton(Content());
-    AddControl(*activate, QStringLiteral("PbActivate"));
+    m_pbActivate = new PushButton(Content());
+    AddControl(*m_pbActivate, QStringLiteral("PbActivate"));
     PbActivate().SetBounds(560, 621, 140, 20);
     PbActivate().SetCancel(false);
     PbActivate().SetCaption(QStringLiteral("Activate the fonts"));
@@ -82,8 +82,8 @@ void Window1::CreateControls0() {
     PbActivate().Action = [this] { PbActivate_Action(PbActivate()); };
     PbActivate().Open = [this] { PbActivate_Open(PbActivate()); };
 
-    auto* info = new Canvas(Content());
-    AddControl(*info, QStringLiteral("CvsInfo"));
+    m_cvsInfo = new Canvas(Content());
+    AddControl(*m_cvsInfo, QStringLiteral("CvsInfo"));
     CvsInfo().SetBackdrop(i1x());
     CvsInfo().SetBounds(478, 618, 32, 45);
     CvsInfo().SetAllowFocus(false);
@@ -91,8 +91,8 @@ void Window1::CreateControls0() {
     CvsInfo().MouseUp = [this](qint64 x, qint64 y) { CvsInfo_MouseUp(CvsInfo(), x, y); };
 
     // The label lies over the help icon as its child: positions are the window's, less the icon's.
-    auto* help = new Label(&CvsInfo());
-    AddControl(*help, QStringLiteral("LblHelp"));
+    m_lblHelp = new Label(&CvsInfo());
+    AddControl(*m_lblHelp, QStringLiteral("LblHelp"));
     LblHelp().SetBounds(480 - 478, 645 - 618, 28, 20);
     LblHelp().SetMultiline(false);
     LblHelp().SetTextAlignment(Label::AlignCenter);
@@ -119,23 +119,23 @@ void Window1::Event_Close() {
 }
 
 Canvas& Window1::Canvas1() const {
-    return ControlByName<Canvas>(QStringLiteral("Canvas1"));
+    return Kept(m_canvas1);
 }
 ScrollBar& Window1::ScrollBar1() const {
-    return ControlByName<ScrollBar>(QStringLiteral("ScrollBar1"));
+    return Kept(m_scrollBar1);
 }
 Label& Window1::Label1() const {
-    return ControlByName<Label>(QStringLiteral("Label1"));
+    return Kept(m_label1);
 }
 PushButton& Window1::PBExtractFontFiles() const {
-    return ControlByName<PushButton>(QStringLiteral("PBExtractFontFiles"));
+    return Kept(m_pbExtractFontFiles);
 }
 PushButton& Window1::PbActivate() const {
-    return ControlByName<PushButton>(QStringLiteral("PbActivate"));
+    return Kept(m_pbActivate);
 }
 Canvas& Window1::CvsInfo() const {
-    return ControlByName<Canvas>(QStringLiteral("CvsInfo"));
+    return Kept(m_cvsInfo);
 }
 Label& Window1::LblHelp() const {
-    return ControlByName<Label>(QStringLiteral("LblHelp"));
+    return Kept(m_lblHelp);
 }

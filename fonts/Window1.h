@@ -68,5 +68,14 @@ protected:
 
 private:
     void CreateControls0();
+
+    // The controls, kept by type once made.
+    QPointer<Canvas> m_canvas1;
+    QPointer<ScrollBar> m_scrollBar1;
+    QPointer<Label> m_label1;
+    QPointer<PushButton> m_pbExtractFontFiles;
+    QPointer<PushButton> m_pbActivate;
+    QPointer<Canvas> m_cvsInfo;
+    QPointer<Label> m_lblHelp;
     template <class Kind> Kind& MenuItemNamed(const QString& name) const;
 };

@@ -1,4 +1,5 @@
 #include "FolderItem.h"
+#include "FontTable.h"
 #include "MessageDialog.h"
 #include "Module1.h"
 #include "Runtime.h"
@@ -9,20 +10,6 @@
 #include <QPointer>
 
 namespace {
-// The font table's files in its order, each ended by a line feed.
-const QString kFontFiles = QStringLiteral("Brisvane.ttf\n"
-                                          "Cordelin.ttf\n"
-                                          "Dorvessa.ttf\n"
-                                          "Elvask.ttf\n"
-                                          "Fennoch.ttf\n"
-                                          "Galvire.ttf\n"
-                                          "Hestrin.ttf\n"
-                                          "Iverlach.ttf\n"
-                                          "Jorvanne.ttf\n"
-                                          "JorvanneBold.ttf\n"
-                                          "JorvanneBoldItalic.ttf\n"
-                                          "JorvanneItalic.ttf\n");
-
 QString CaptionFor(bool activated) {
     return activated ? QStringLiteral("Deactivate fonts") : QStringLiteral("Activate fonts");
 }
@@ -43,7 +30,8 @@ struct Outcome {
     }
 };
 
-MessageDialog Sheet(int icon, const QString& message, const QStringList& explanation) {
+MessageDialog Sheet(MessageDialog::IconKind icon, const QString& message,
+                    const QStringList& explanation) {
     MessageDialog dialog;
     dialog.Icon = icon;
     dialog.ActionButton = {QStringLiteral("OK"), true};
@@ -69,21 +57,23 @@ QStringList Shortfall(const Outcome& outcome) {
 
 MessageDialog Confirmation(const Outcome& outcome) {
     if (outcome.IsComplete())
-        return Sheet(0, QStringLiteral("All fonts in the app have been activated."),
+        return Sheet(MessageDialog::IconKind::Note,
+                     QStringLiteral("All fonts in the app have been activated."),
                      {QStringLiteral("They now appear in the all standard applications Fonts "
                                      "menu. ")});
     // Saying that all fonts were activated would be untrue: name the files that were not.
     if (outcome.done == 0)
-        return Sheet(1, QStringLiteral("The fonts could not be activated."), Shortfall(outcome));
-    return Sheet(1, QStringLiteral("Some fonts could not be activated."),
-                 Shortfall(outcome)
-                     << QString()
-                     << QStringLiteral("The other fonts now appear in the Fonts menu of all "
-                                       "standard applications."));
+        return Sheet(MessageDialog::IconKind::Caution,
+                     QStringLiteral("The fonts could not be activated."), Shortfall(outcome));
+    return Sheet(
+        MessageDialog::IconKind::Caution, QStringLiteral("Some fonts could not be activated."),
+        Shortfall(outcome) << QString()
+                           << QStringLiteral("The other fonts now appear in the Fonts menu of all "
+                                             "standard applications."));
 }
 
 MessageDialog DeactivationFailure(const Outcome& outcome) {
-    return Sheet(2,
+    return Sheet(MessageDialog::IconKind::Stop,
                  outcome.done == 0 ? QStringLiteral("The fonts could not be deactivated.")
                                    : QStringLiteral("Some fonts could not be deactivated."),
                  Shortfall(outcome)
@@ -105,7 +95,7 @@ void Window1::PbActivate_Action(PushButton& sender) {
         // One refresh of fontconfig's cache for the whole click, not one per file.
         const FontActivation::Batch batch;
         // Thirteen items, the last one empty; the loop yields after every one.
-        for (const QString& item : kFontFiles.split(QLatin1Char('\n'))) {
+        for (const QString& item : FontTable::FileList().split(QLatin1Char('\n'))) {
             if (!item.isEmpty()) {
                 const FolderItem file =
                     TPSF::Resources()->Child(QStringLiteral("appFonts"), true).Child(item, true);

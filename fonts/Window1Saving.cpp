@@ -18,7 +18,7 @@ void Window1::PBExtractFontFiles_Action(PushButton&) {
     // A failed copy leaves nothing behind; the user learns what went wrong.
     if (destination && source.LastErrorCode() != 0) {
         MessageDialog dialog;
-        dialog.Icon = 1;
+        dialog.Icon = MessageDialog::IconKind::Caution;
         dialog.Message = QStringLiteral("The font files could not be saved to %1.")
                              .arg(destination->NativePath());
         dialog.Explanation = source.LastErrorMessage();

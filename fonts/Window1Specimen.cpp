@@ -9,7 +9,7 @@ namespace {
 // Every specimen row is this many pixels high; the scroll value counts rows.
 constexpr qint64 kRowHeight = 200;
 // The framework's stand-in for "the whole canvas" and "the picture's own size".
-constexpr qint64 kWhole = -10000;
+constexpr qint64 kWhole = Graphics::kNaturalSize;
 } // namespace
 
 void Window1::Canvas1_Paint(Canvas&, Graphics& g) {

@@ -26,8 +26,8 @@ void WindowOrtaneExtractFonts::CreateControls() {
 }
 
 void WindowOrtaneExtractFonts::CreateControls0() {
-    auto* label1 = new Label(Content());
-    AddControl(*label1, QStringLiteral("Label1"));
+    m_label1 = new Label(Content());
+    AddControl(*m_label1, QStringLiteral("Label1"));
     Label1().SetBounds(20, 20, 366, 164);
     Label1().SetMultiline(true);
     Label1().SetTextAlignment(Label::AlignDefault);
@@ -42,5 +42,5 @@ void WindowOrtaneExtractFonts::CreateControls0() {
 }
 
 Label& WindowOrtaneExtractFonts::Label1() const {
-    return ControlByName<Label>(QStringLiteral("Label1"));
+    return Kept(m_label1);
 }

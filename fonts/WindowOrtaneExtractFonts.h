@@ -17,4 +17,7 @@ protected:
 
 private:
     void CreateControls0();
+
+    // The controls, kept by type once made.
+    QPointer<Label> m_label1;
 };

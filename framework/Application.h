@@ -5,19 +5,14 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
-#include <utility>
-#include <vector>
 
 class MenuBar;
 
 // The application object's base: version data, the menu bar, application-level menu handlers
 // bound by menu-item name, and the Open and CancelClose events.
-class Application : public QObject {
+class Application : public QObject, public MenuHandlers {
     Q_OBJECT
 public:
-    using MenuHandler = MenuHandlers::Handler;
-
     struct VersionData {
         int MajorVersion = 0;
         int MinorVersion = 0;
@@ -40,18 +35,6 @@ public:
     MenuBar* GetMenuBar() const { return m_menuBar; }
     void SetMenuBar(MenuBar* menuBar) { m_menuBar = menuBar; }
 
-    void AddMenuHandler(const QString& itemName, MenuHandler handler,
-                        MenuHandlers::Availability wouldHandle = {}) {
-        m_menuHandlers.Add(itemName, std::move(handler), std::move(wouldHandle));
-    }
-    bool WouldHandleMenuCommand(const QString& itemName) const {
-        return m_menuHandlers.WouldHandle(itemName);
-    }
-    // Runs the handler registered for the item; False when none handled it.
-    bool HandleMenuCommand(const QString& itemName) { return m_menuHandlers.Handle(itemName); }
-    // Item names in the order their handlers were registered.
-    QStringList MenuHandlerNames() const { return m_menuHandlers.Names(); }
-
     FolderItem ExecutableFile() const;
 
     virtual void Event_Open() {}
@@ -61,5 +44,4 @@ public:
 private:
     VersionData m_version;
     MenuBar* m_menuBar = nullptr;
-    MenuHandlers m_menuHandlers;
 };

@@ -26,7 +26,8 @@ public:
 
     // Shifts the content by the distances; the canvas repaints what needs it.
     void Scroll(qint64 deltaX, qint64 deltaY, qint64 left = 0, qint64 top = 0,
-                qint64 width = -10000, qint64 height = -10000, bool scrollControls = true);
+                qint64 width = Graphics::kNaturalSize, qint64 height = Graphics::kNaturalSize,
+                bool scrollControls = true);
 
 signals:
     void scrollRequested(qint64 deltaX, qint64 deltaY);

@@ -2,17 +2,10 @@
 
 #include "UnhandledException.h"
 
-#include <QVariant>
 #include <QWidget>
 
-namespace {
-const char* const kControlProperty = "liramond.control";
-}
-
 Control::Control(QWidget& widget)
-    : m_widget(widget) {
-    m_widget.setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
-}
+    : m_widget(widget) {}
 
 Control::~Control() = default;
 
@@ -35,9 +28,9 @@ void Control::SetBounds(int left, int top, int width, int height) {
 
 Control* Control::Of(QWidget* widget) {
     for (; widget; widget = widget->parentWidget()) {
-        const QVariant control = widget->property(kControlProperty);
-        if (control.isValid())
-            return static_cast<Control*>(control.value<void*>());
+        // Every control is its own widget too; a widget being destroyed is no control any more.
+        if (auto* control = dynamic_cast<Control*>(widget))
+            return control;
         if (widget->isWindow())
             break;
     }

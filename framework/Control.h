@@ -4,17 +4,14 @@
 
 #include <QString>
 #include <functional>
-#include <utility>
-#include <vector>
 
 class QWidget;
 
 // What every control adds to its Qt widget: a name, an Open event raised once the window has
-// all its controls, and menu handlers that run before the window's.
-class Control {
+// all its controls, and menu handlers that run before the window's. A control class derives from
+// its Qt widget and from Control, and passes itself as the widget.
+class Control : public MenuHandlers {
 public:
-    using MenuHandler = MenuHandlers::Handler;
-
     explicit Control(QWidget& widget);
     virtual ~Control();
     Control(const Control&) = delete;
@@ -27,16 +24,6 @@ public:
     std::function<void()> Open;
     void RaiseOpen();
 
-    void AddMenuHandler(const QString& itemName, MenuHandler handler,
-                        MenuHandlers::Availability wouldHandle = {}) {
-        m_menuHandlers.Add(itemName, std::move(handler), std::move(wouldHandle));
-    }
-    bool WouldHandleMenuCommand(const QString& itemName) const {
-        return m_menuHandlers.WouldHandle(itemName);
-    }
-    bool HandleMenuCommand(const QString& itemName) { return m_menuHandlers.Handle(itemName); }
-    QStringList MenuHandlerNames() const { return m_menuHandlers.Names(); }
-
     // Geometry in the window's content area, as (left, top, width, height).
     void SetBounds(int left, int top, int width, int height);
 
@@ -45,5 +32,4 @@ public:
 
 private:
     QWidget& m_widget;
-    MenuHandlers m_menuHandlers;
 };

@@ -10,8 +10,9 @@ class QPainter;
 // The drawing context a canvas hands its Paint handler.
 class Graphics {
 public:
-    // A width or height of this value stands for the picture's own size.
-    static constexpr double kNaturalSize = -10000;
+    // A width or height of this value stands for the picture's own size (for a canvas's
+    // Scroll, the whole canvas).
+    static constexpr qint64 kNaturalSize = -10000;
 
     explicit Graphics(QPainter& painter)
         : m_painter(painter) {}

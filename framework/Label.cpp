@@ -17,7 +17,7 @@ void Label::SetValue(const QString& value) {
     setText(shown);
 }
 
-void Label::SetTextAlignment(int alignment) {
+void Label::SetTextAlignment(Alignment alignment) {
     Qt::Alignment horizontal = Qt::AlignLeft;
     if (alignment == AlignCenter)
         horizontal = Qt::AlignHCenter;

@@ -1,23 +1,34 @@
 #include "MainBundle.h"
 
+#include "ExactPath.h"
 #include "Runtime.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace {
+QString IniPath() {
+    return QDir(MainBundle::ResourcePath()).filePath(QStringLiteral("bundle.ini"));
+}
+
 QString Setting(const QString& key) {
-    const QSettings ini(QDir(MainBundle::ResourcePath()).filePath(QStringLiteral("bundle.ini")),
-                        QSettings::IniFormat);
+    if (MainBundle::ResourcePath().isEmpty())
+        return {};
+    const QSettings ini(IniPath(), QSettings::IniFormat);
     return ini.value(QStringLiteral("Bundle/") + key).toString();
 }
 } // namespace
 
 namespace MainBundle {
 
+// Empty when the executable's path is unknown: never a folder relative to the working folder.
 QString ResourcePath() {
-    QDir bundle(QFileInfo(Runtime::ExecutablePath()).absolutePath());
+    const QString executable = Runtime::ExecutablePath();
+    if (!QFileInfo(executable).isAbsolute())
+        return {};
+    QDir bundle(QFileInfo(executable).absolutePath());
     bundle.cdUp();
     return bundle.filePath(QStringLiteral("Resources"));
 }
@@ -29,6 +40,39 @@ QString BundleIdentifier() {
 QString ApplicationFontsPath() {
     const QString folder = Setting(QStringLiteral("ApplicationFonts"));
     return folder.isEmpty() ? QString() : QDir(ResourcePath()).filePath(folder);
+}
+
+QString Problem() {
+    if (ResourcePath().isEmpty())
+        return QStringLiteral("The program's own path, %1, cannot be read "
+                              "exactly (it is not valid UTF-8). Install or move the program "
+                              "into a folder whose name is valid UTF-8.")
+            .arg(ExactPath::Printable(Runtime::SystemExecutablePath()));
+    const QFileInfo ini(IniPath());
+    if (!ini.isFile() || !ini.isReadable())
+        return QStringLiteral("The bundle description %1 is missing or cannot be read; the "
+                              "installation is incomplete.")
+            .arg(ini.filePath());
+    const QString identifier = BundleIdentifier();
+    if (identifier.isEmpty())
+        return QStringLiteral("The bundle description %1 names no identifier.").arg(ini.filePath());
+    if (!IsPlainIdentifier(identifier))
+        return QStringLiteral("The bundle identifier “%1” in %2 is not a plain reverse-DNS name "
+                              "(letters, digits and “-” in labels joined by “.”, such as "
+                              "org.example.app).")
+            .arg(identifier, ini.filePath());
+    return {};
+}
+
+bool IsPlainIdentifier(const QString& identifier) {
+    static const QRegularExpression label(
+        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?$"));
+    // The identifier names files ("<identifier>.lock") and a socket: kept well below the limits.
+    const QStringList labels = identifier.split(QLatin1Char('.'));
+    if (identifier.size() > 200 || labels.size() < 2)
+        return false;
+    return std::all_of(labels.begin(), labels.end(),
+                       [](const QString& part) { return label.match(part).hasMatch(); });
 }
 
 } // namespace MainBundle

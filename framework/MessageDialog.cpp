@@ -5,6 +5,22 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace {
+QMessageBox::Icon BoxIcon(MessageDialog::IconKind icon) {
+    switch (icon) {
+    case MessageDialog::IconKind::Note:
+        return QMessageBox::Information;
+    case MessageDialog::IconKind::Caution:
+        return QMessageBox::Warning;
+    case MessageDialog::IconKind::Stop:
+        return QMessageBox::Critical;
+    case MessageDialog::IconKind::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
 MessageDialog::Pressed MessageDialog::ShowModal() const {
     return Show(nullptr);
 }
@@ -14,10 +30,8 @@ MessageDialog::Pressed MessageDialog::ShowModalWithin(Window& parent) const {
 }
 
 MessageDialog::Pressed MessageDialog::Show(Window* parent) const {
-    static const QMessageBox::Icon kIcons[] = {QMessageBox::Information, QMessageBox::Warning,
-                                               QMessageBox::Critical, QMessageBox::Question};
     QMessageBox box(parent);
-    box.setIcon(Icon >= 0 && Icon < 4 ? kIcons[Icon] : QMessageBox::NoIcon);
+    box.setIcon(BoxIcon(Icon));
     box.setText(Message);
     box.setInformativeText(Explanation);
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);

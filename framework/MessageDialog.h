@@ -12,7 +12,10 @@ public:
         bool Visible = false;
     };
 
-    int Icon = 0; // 0 note, 1 caution, 2 stop, 3 question
+    // The kind of message, which its icon shows.
+    enum class IconKind { Note = 0, Caution = 1, Stop = 2, Question = 3 };
+
+    IconKind Icon = IconKind::Note;
     QString Message;
     QString Explanation;
     Button ActionButton{QStringLiteral("OK"), true};

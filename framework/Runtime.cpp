@@ -1,18 +1,26 @@
 #include "Runtime.h"
 
 #include "Application.h"
+#include "ExactPath.h"
 #include "FirstPaint.h"
 #include "MainBundle.h"
 #include "QuitSignals.h"
+#include "SingleInstance.h"
+#include "SpecialFolder.h"
 #include "UnhandledException.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFontDatabase>
+#include <QMessageBox>
 #include <QPointer>
 #include <QThread>
 #include <QWidget>
+#include <climits>
+#include <cstdio>
 #include <optional>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -31,8 +39,11 @@ struct State {
     std::unique_ptr<GuardedApplication> qtApp;
     std::unique_ptr<Application> app;
     std::unique_ptr<QuitSignals> quitSignals;
+    std::unique_ptr<SingleInstance> singleInstance;
+    std::function<void()> reopen;
     std::optional<QString> executablePath;
     bool quitting = false;
+    bool endingOnSignal = false;
     // Set when the application ended before its event loop ran: the loop is then not entered.
     bool endedBeforeLoop = false;
     int exitStatus = 0;
@@ -47,6 +58,96 @@ void EndEventLoop(int status) {
     if (QThread::currentThread()->loopLevel() == 0)
         TheState().endedBeforeLoop = true;
     QCoreApplication::exit(status);
+}
+
+// Ends the application before its event loop serves anyone: nothing is saved.
+void EndBeforeLoop(int status) {
+    Runtime::BeginEnding(status);
+    EndEventLoop(status);
+}
+
+void Refuse(const QString& problem) {
+    Runtime::BeginEnding(1);
+    const QString name = QCoreApplication::applicationName();
+    std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(problem));
+    if (!Runtime::IsEndingOnSignal() && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QMessageBox box(QMessageBox::Critical, name, QStringLiteral("%1 cannot start.").arg(name),
+                        QMessageBox::Ok);
+        box.setInformativeText(problem);
+        box.exec();
+    }
+    EndEventLoop(1);
+}
+
+// The program's main window comes forward, and above it a dialog that waits for an answer.
+void Reopen() {
+    QPointer<QWidget> modal = QApplication::activeModalWidget();
+    if (TheState().reopen)
+        Runtime::Dispatch(TheState().reopen);
+    if (modal) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+// True when the program may go on starting: its bundle and folders can be used and it is the
+// user's one running copy.
+bool ReadyToStart() {
+    QString problem = MainBundle::Problem();
+    if (problem.isEmpty())
+        problem = SpecialFolder::ApplicationDataProblem();
+    if (!problem.isEmpty()) {
+        Refuse(problem);
+        return false;
+    }
+    State& state = TheState();
+    if (state.singleInstance)
+        return true;
+    auto instance = std::make_unique<SingleInstance>(MainBundle::BundleIdentifier());
+    switch (instance->Claim()) {
+    case SingleInstance::Outcome::First:
+        QObject::connect(instance.get(), &SingleInstance::ActivationRequested, Reopen);
+        state.singleInstance = std::move(instance);
+        return true;
+    case SingleInstance::Outcome::OtherRaised:
+        EndBeforeLoop(0);
+        return false;
+    case SingleInstance::Outcome::OtherSilent:
+        Refuse(QStringLiteral("Another copy of %1 is running (process %2) but does not answer.")
+                   .arg(QCoreApplication::applicationName())
+                   .arg(instance->OtherProcess()));
+        return false;
+    }
+    return false;
+}
+
+// Every dialog that waits for the user is answered with Cancel, innermost first, so that the
+// nested event loops return.
+void CloseModalDialogs() {
+    for (int bound = 0; bound < 64; ++bound) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            modal->hide();
+    }
+}
+
+// A quit signal: whatever waits for the user is cancelled, then the application quits as
+// File > Quit does (the state is saved where it can be). The signal watchdog ends the process
+// if this does not end the event loop in time.
+void EndOnSignal() {
+    State& state = TheState();
+    state.endingOnSignal = true;
+    CloseModalDialogs();
+    if (state.quitting)
+        QCoreApplication::exit(state.exitStatus);
+    else
+        Runtime::Quit(0);
 }
 
 void AddApplicationFonts() {
@@ -64,9 +165,10 @@ namespace Runtime {
 
 void Start(int& argc, char** argv) {
     State& state = TheState();
+    SpecialFolder::SettleEnvironment();
     state.qtApp = std::make_unique<GuardedApplication>(argc, argv);
     state.qtApp->setQuitOnLastWindowClosed(false);
-    state.quitSignals = std::make_unique<QuitSignals>([] { Quit(0); });
+    state.quitSignals = std::make_unique<QuitSignals>(EndOnSignal);
 }
 
 // Qt 6 always draws at the display's full resolution.
@@ -86,6 +188,8 @@ Application* AppObject() {
 }
 
 void RunFrameworkInitialization(const std::function<void()>& lateStartup) {
+    if (!ReadyToStart())
+        return;
     // The first window needs none of the bundle's fonts, and adding them clears Qt's font cache:
     // they are added once, right after that window's first paint.
     FirstPaint::Then(AddApplicationFonts);
@@ -94,12 +198,20 @@ void RunFrameworkInitialization(const std::function<void()>& lateStartup) {
     lateStartup();
 }
 
+void SetReopenHandler(std::function<void()> handler) {
+    TheState().reopen = std::move(handler);
+}
+
 int Run() {
     State& state = TheState();
     int code = 0;
     if (!std::exchange(state.endedBeforeLoop, false))
         code = QCoreApplication::exec();
-    state.quitting = false; // the run is over; a later run starts afresh
+    if (state.quitSignals)
+        state.quitSignals->QuitDone();
+    // The run is over; a later run starts afresh.
+    state.quitting = false;
+    state.endingOnSignal = false;
     return state.exitStatus != 0 ? state.exitStatus : code;
 }
 
@@ -130,13 +242,21 @@ bool IsQuitting() {
     return TheState().quitting;
 }
 
+bool IsEndingOnSignal() {
+    return TheState().endingOnSignal;
+}
+
 int ExitStatus() {
     return TheState().exitStatus;
 }
 
-void SetExitStatus(int status) {
+void BeginEnding(int status) {
     TheState().exitStatus = status;
     TheState().quitting = true;
+}
+
+void SetExitStatus(int status) {
+    BeginEnding(status);
     EndEventLoop(status);
 }
 
@@ -149,6 +269,7 @@ int Finish() {
     for (const QPointer<QWidget>& window : windows)
         delete window.data();
     state.app.reset();
+    state.singleInstance.reset();
     state.quitSignals.reset();
     state.qtApp.reset();
     return state.exitStatus;
@@ -156,7 +277,18 @@ int Finish() {
 
 QString ExecutablePath() {
     const State& state = TheState();
-    return state.executablePath ? *state.executablePath : QCoreApplication::applicationFilePath();
+    if (state.executablePath)
+        return *state.executablePath;
+    return ExactPath::Decode(SystemExecutablePath()).value_or(QString());
+}
+
+// Never argv[0] or the working folder: the kernel's record of the file that runs.
+QByteArray SystemExecutablePath() {
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || length >= static_cast<ssize_t>(sizeof path))
+        return {};
+    return QByteArray(path, length);
 }
 
 void SetExecutablePath(const QString& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -16,8 +17,14 @@ void SetSupportsHiDPI(bool on);
 void InitPluginEntrypoints();
 void RegisterAppObject(std::unique_ptr<Application> app);
 Application* AppObject();
-// Makes the bundle's fonts available in this process, then calls lateStartup once.
+// Checks the bundle and the user's folders, takes the user's one running copy, makes the
+// bundle's fonts available in this process, then calls lateStartup once. A bundle or folder that
+// cannot be used ends the program with a message and status 1; when another copy runs, it is
+// asked to come to the front and this one ends with status 0. Either way before anything is
+// written or run, and lateStartup is not called.
 void RunFrameworkInitialization(const std::function<void()>& lateStartup);
+// What brings the program's main window to the front when the program is started again.
+void SetReopenHandler(std::function<void()> handler);
 // Runs the event loop until the application quits; returns the exit status.
 int Run();
 // Runs queued events once, as a loop's yield does.
@@ -26,12 +33,22 @@ void DoEvents();
 // event loop ends with the code.
 void Quit(int exitCode = 0);
 bool IsQuitting();
+// A quit signal is being handled: nothing may wait for the user any more.
+bool IsEndingOnSignal();
+// The application will end after a failure, with the status and without the CancelClose event;
+// SetExitStatus then ends the event loop.
+void BeginEnding(int status);
 // Ends the application with the status, without the CancelClose event: after a failure.
 void SetExitStatus(int status);
+// The status the application ends with, as set so far.
+int ExitStatus();
 // Finishes the run: the application object goes, the status is returned.
 int Finish();
 
+// The running executable: the system's own record of it, links resolved; empty when its path
+// cannot be carried exactly.
 QString ExecutablePath();
+QByteArray SystemExecutablePath();
 // Tests run the program's code from another executable than the bundle's.
 void SetExecutablePath(const QString& path);
 } // namespace Runtime

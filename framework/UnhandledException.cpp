@@ -28,7 +28,9 @@ void UnhandledException(std::exception_ptr error) {
         QStringLiteral("An exception of class %1 was not handled: %2").arg(name, detail);
     std::fprintf(stderr, "%s\n", message.toUtf8().constData());
     System::DebugLog(message);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    // Ending from here on: a quit signal while the message is up saves nothing over the state.
+    BeginEnding(1);
+    if (!IsEndingOnSignal() && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
                         QStringLiteral("An exception of class %1 was not handled. The application "
                                        "must shut down.")

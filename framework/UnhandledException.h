@@ -8,7 +8,6 @@ namespace Runtime {
 // The default treatment of an exception that escaped a handler: one message to standard error
 // and the system log, a modal error dialog naming it, then the application ends with status 1.
 void UnhandledException(std::exception_ptr error);
-int ExitStatus();
 
 // Runs one event handler; what escapes it gets the default treatment. A handler with a result
 // then yields the result's default (False for a Boolean).

@@ -9,13 +9,14 @@
 #include <optional>
 #include <typeindex>
 #include <typeinfo>
+#include <vector>
 
 class MenuBar;
 
 // A top-level window of the application. Building runs Layout, CreateControls and
 // AddMenuHandlers, then the controls' Open events and the window's own; a visible window is then
 // shown. Each window class has one shared instance, which ends when the window closes.
-class Window : public QMainWindow {
+class Window : public QMainWindow, public MenuHandlers {
     Q_OBJECT
 public:
     enum Type { Document = 0, Sheet = 8 };
@@ -63,16 +64,6 @@ public:
     }
     const std::vector<Control*>& Controls() const { return m_controls; }
 
-    using MenuHandler = MenuHandlers::Handler;
-    void AddMenuHandler(const QString& itemName, MenuHandler handler,
-                        MenuHandlers::Availability wouldHandle = {}) {
-        m_menuHandlers.Add(itemName, std::move(handler), std::move(wouldHandle));
-    }
-    bool WouldHandleMenuCommand(const QString& itemName) const {
-        return m_menuHandlers.WouldHandle(itemName);
-    }
-    bool HandleMenuCommand(const QString& itemName) { return m_menuHandlers.Handle(itemName); }
-
     MenuBar* GetMenuBar() const { return m_menuBar; }
     void SetMenuBar(MenuBar* menuBar) { m_menuBar = menuBar; }
 
@@ -97,6 +88,13 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
 
+    // A control the window keeps by type; none (not made yet, or gone) throws NilObjectException.
+    template <class C> static C& Kept(const QPointer<C>& control) {
+        if (!control)
+            throw NilObjectException(QStringLiteral("The control does not exist."));
+        return *control;
+    }
+
 private:
     static Window* OpenInstance(const std::type_info& type);
     void Build(const std::type_info& type);
@@ -106,6 +104,5 @@ private:
     MenuBar* m_menuBar = nullptr;
     Properties m_properties;
     std::vector<Control*> m_controls;
-    MenuHandlers m_menuHandlers;
     std::optional<std::type_index> m_instanceKey;
 };

@@ -1,5 +1,6 @@
 #include "Manual.h"
 
+#include "MainBundle.h"
 #include "ShowURL.h"
 #include "WebAddresses.h"
 #include "shell/App.h"
@@ -32,14 +33,14 @@ void Manual::CreateControls() {
 
 // Controls sit at fixed places: resizing the window moves or sizes none of them.
 void Manual::CreateControls0() {
-    auto* canvas1 = new Canvas(Content());
-    AddControl(*canvas1, QStringLiteral("Canvas1"));
+    m_canvas1 = new Canvas(Content());
+    AddControl(*m_canvas1, QStringLiteral("Canvas1"));
     Canvas1().SetBackdrop(tessilonbutton());
     Canvas1().SetBounds(325, 14, 111, 34);
     Canvas1().SetAllowFocus(false);
 
-    auto* ok = new PushButton(Content());
-    AddControl(*ok, QStringLiteral("PushButton1"));
+    m_pushButton1 = new PushButton(Content());
+    AddControl(*m_pushButton1, QStringLiteral("PushButton1"));
     PushButton1().SetBounds(35, 562, 80, 20);
     // Escape closes the window as Return does: OK is its only way out.
     PushButton1().SetCancel(true);
@@ -47,8 +48,8 @@ void Manual::CreateControls0() {
     PushButton1().SetDefault(true);
     PushButton1().Action = [this] { PushButton1_Action(PushButton1()); };
 
-    auto* address = new Label(Content());
-    AddControl(*address, QStringLiteral("Label2"));
+    m_label2 = new Label(Content());
+    AddControl(*m_label2, QStringLiteral("Label2"));
     Label2().SetBounds(296, 49, 185, 47);
     Label2().SetMultiline(false);
     Label2().SetTextAlignment(Label::AlignCenter);
@@ -56,16 +57,16 @@ void Manual::CreateControls0() {
     Label2().SetTransparent(false);
     Label2().SetValue(QStringLiteral("Tessilon, 7 rue Verte\r99990 Val-Morin, France\r"));
 
-    auto* webSite = new PushButton(Content());
-    AddControl(*webSite, QStringLiteral("PushButton2"));
+    m_pushButton2 = new PushButton(Content());
+    AddControl(*m_pushButton2, QStringLiteral("PushButton2"));
     PushButton2().SetBounds(567, 562, 191, 20);
     PushButton2().SetCancel(false);
     PushButton2().SetCaption(QStringLiteral("Visit our web site"));
     PushButton2().SetDefault(false);
     PushButton2().Action = [this] { PushButton2_Action(PushButton2()); };
 
-    auto* viewer = new HTMLViewer(Content());
-    AddControl(*viewer, QStringLiteral("Webviewer"));
+    m_webviewer = new HTMLViewer(Content());
+    AddControl(*m_webviewer, QStringLiteral("Webviewer"));
     Webviewer().SetBounds(35, 108, 708, 418);
     Webviewer().SetTransparent(true);
     HTMLViewer& view = Webviewer();
@@ -84,8 +85,8 @@ void Manual::CreateControls0() {
         takesNone);
     Webviewer().Open = [this] { Webviewer_Open(Webviewer()); };
 
-    auto* contact = new PushButton(Content());
-    AddControl(*contact, QStringLiteral("PbContact"));
+    m_pbContact = new PushButton(Content());
+    AddControl(*m_pbContact, QStringLiteral("PbContact"));
     PbContact().SetBounds(308, 562, 163, 20);
     PbContact().SetCancel(false);
     PbContact().SetCaption(QStringLiteral("Contact Support"));
@@ -101,11 +102,11 @@ void Manual::PushButton2_Action(PushButton&) {
     ShowURL(QString::fromLatin1(WebAddresses::WebSite));
 }
 
-// The manual lies in the bundle's Resources folder, found from the executable's place; the view
-// reads no file outside it. A missing page is the view's to show; nothing is reported here.
+// The manual lies in the bundle's resources folder, found from the executable's place by the
+// main-bundle lookup; the view reads no file outside it. A missing page is the view's to show;
+// nothing is reported here.
 void Manual::Webviewer_Open(HTMLViewer&) {
-    const FolderItem resources =
-        App().ExecutableFile().Parent()->Parent()->Child(QStringLiteral("Resources"), true);
+    const FolderItem resources(MainBundle::ResourcePath());
     const FolderItem page = resources.Child(QStringLiteral("index.html"), true);
     Webviewer().SetLocalRoot(resources.NativePath());
     Webviewer().LoadURL(page.URLPath());
@@ -116,20 +117,20 @@ void Manual::PbContact_Action(PushButton&) {
 }
 
 Canvas& Manual::Canvas1() const {
-    return ControlByName<Canvas>(QStringLiteral("Canvas1"));
+    return Kept(m_canvas1);
 }
 PushButton& Manual::PushButton1() const {
-    return ControlByName<PushButton>(QStringLiteral("PushButton1"));
+    return Kept(m_pushButton1);
 }
 Label& Manual::Label2() const {
-    return ControlByName<Label>(QStringLiteral("Label2"));
+    return Kept(m_label2);
 }
 PushButton& Manual::PushButton2() const {
-    return ControlByName<PushButton>(QStringLiteral("PushButton2"));
+    return Kept(m_pushButton2);
 }
 HTMLViewer& Manual::Webviewer() const {
-    return ControlByName<HTMLViewer>(QStringLiteral("Webviewer"));
+    return Kept(m_webviewer);
 }
 PushButton& Manual::PbContact() const {
-    return ControlByName<PushButton>(QStringLiteral("PbContact"));
+    return Kept(m_pbContact);
 }

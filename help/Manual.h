@@ -31,4 +31,12 @@ protected:
 
 private:
     void CreateControls0();
+
+    // The controls, kept by type once made.
+    QPointer<Canvas> m_canvas1;
+    QPointer<PushButton> m_pushButton1;
+    QPointer<Label> m_label2;
+    QPointer<PushButton> m_pushButton2;
+    QPointer<HTMLViewer> m_webviewer;
+    QPointer<PushButton> m_pbContact;
 };

@@ -42,13 +42,16 @@ esac
 families=$(fc-query --format '%{family}\n' -- "$font" 2>/dev/null) || families=
 [ -n "$families" ] || fail "not a font file: $1"
 
-# XDG: an unset, empty or relative XDG_DATA_HOME means ~/.local/share.
+# XDG: an unset, empty or relative XDG_DATA_HOME means $HOME/.local/share, and
+# only an absolute HOME names a home folder (the program follows the same rule).
 data=${XDG_DATA_HOME:-}
 case $data in
     /*) ;;
     *)
-        [ -n "${HOME:-}" ] || fail "neither XDG_DATA_HOME nor HOME is set"
-        data=$HOME/.local/share
+        case ${HOME:-} in
+            /*) data=$HOME/.local/share ;;
+            *) fail "neither XDG_DATA_HOME nor HOME is an absolute path" ;;
+        esac
         ;;
 esac
 dir=$data/fonts

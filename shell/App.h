@@ -23,7 +23,8 @@ public:
     bool WindowMainwindow_Action();
     bool WindowAboutLiramond_Action();
 
-    // The bundle identifier; the same whichever application object it is asked of.
+    // The bundle identifier; the same whichever application object it is asked of. Defined with
+    // the bundle's other facts, in fonts/TPSF.cpp.
     QString BundleIdentifier() const;
 };
 

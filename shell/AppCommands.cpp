@@ -16,7 +16,7 @@ bool App::WindowMainwindow_Action() {
 
 bool App::WindowAboutLiramond_Action() {
     MessageDialog about;
-    about.Icon = 0;
+    about.Icon = MessageDialog::IconKind::Note;
     about.ActionButton.Caption = QStringLiteral("OK");
     about.CancelButton.Visible = false;
     about.AlternateActionButton.Visible = false;

@@ -57,7 +57,8 @@ void LateStartup() {
     MakeDefaultView();
 }
 
-// The main window shows itself once built.
+// The main window shows itself once built; a second start of the program brings it forward.
 void MakeDefaultView() {
     Window1::Instance();
+    Runtime::SetReopenHandler([] { App().WindowMainwindow_Action(); });
 }

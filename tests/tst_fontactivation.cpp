@@ -13,7 +13,17 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+// Failures name the result, not only its number.
+namespace FontActivation {
+char* toString(Result result) {
+    const QString why = result == Result::Done ? QStringLiteral("done") : Reason(result);
+    return QTest::toString(QStringLiteral("%1 (%2)").arg(static_cast<int>(result)).arg(why));
+}
+} // namespace FontActivation
+
 namespace {
+using Result = FontActivation::Result;
+
 const QString kIdentifier = QStringLiteral("org.example.activation-test");
 
 using TestEnvironment::BundleFont;
@@ -74,10 +84,10 @@ bool LoadedHere(const QString& family) {
     return QFontDatabase::families().contains(family);
 }
 
-int Activate(const QString& path, bool onlyLocal = false, const QString& id = kIdentifier) {
+Result Activate(const QString& path, bool onlyLocal = false, const QString& id = kIdentifier) {
     return FontActivateMBS(FolderItem(path), onlyLocal, id);
 }
-int Deactivate(const QString& path, bool onlyLocal = false, const QString& id = kIdentifier) {
+Result Deactivate(const QString& path, bool onlyLocal = false, const QString& id = kIdentifier) {
     return FontDeactivateMBS(FolderItem(path), onlyLocal, id);
 }
 
@@ -134,8 +144,8 @@ private slots:
         const QString cordelin = BundleFont(QStringLiteral("Cordelin"));
         QVERIFY(!LoadedHere(QStringLiteral("Brisvane")));
 
-        QCOMPARE(Activate(brisvane), 0);
-        QCOMPARE(Activate(cordelin), 0);
+        QCOMPARE(Activate(brisvane), Result::Done);
+        QCOMPARE(Activate(cordelin), Result::Done);
         QVERIFY(QFileInfo(LinkFor(QStringLiteral("Brisvane"))).isSymLink());
         QCOMPARE(QFileInfo(LinkFor(QStringLiteral("Brisvane"))).symLinkTarget(), brisvane);
         QCOMPARE(CachedFamilies(LinkFolder()),
@@ -146,18 +156,18 @@ private slots:
         // Again: nothing changes.
         const auto before = Identity(LinkFor(QStringLiteral("Brisvane")));
         const auto folderBefore = Identity(LinkFolder());
-        QCOMPARE(Activate(brisvane), 0);
+        QCOMPARE(Activate(brisvane), Result::Done);
         QCOMPARE(Identity(LinkFor(QStringLiteral("Brisvane"))), before);
         QCOMPARE(Identity(LinkFolder()), folderBefore);
 
-        QCOMPARE(Deactivate(brisvane), 0);
+        QCOMPARE(Deactivate(brisvane), Result::Done);
         QVERIFY(!QFileInfo(LinkFor(QStringLiteral("Brisvane"))).isSymLink());
         QCOMPARE(CachedFamilies(LinkFolder()), QStringList{QStringLiteral("Cordelin")});
         QVERIFY(!LoadedHere(QStringLiteral("Brisvane")));
         QVERIFY(LoadedHere(QStringLiteral("Cordelin")));
 
         // The last one takes the folder with it.
-        QCOMPARE(Deactivate(cordelin), 0);
+        QCOMPARE(Deactivate(cordelin), Result::Done);
         QVERIFY(!QFileInfo::exists(LinkFolder()));
         QVERIFY(QDir(FontsHome()).isEmpty());
         const QStringList listed = TestEnvironment::ListedFamilies();
@@ -165,16 +175,16 @@ private slots:
         QVERIFY(!listed.isEmpty());
 
         // Deactivating what is not activated is nothing to do.
-        QCOMPARE(Deactivate(cordelin), 0);
+        QCOMPARE(Deactivate(cordelin), Result::Done);
     }
 
     void onlyLocalStaysInThisProcess() {
         const QString elvask = BundleFont(QStringLiteral("Elvask"));
-        QCOMPARE(Activate(elvask, true), 0);
+        QCOMPARE(Activate(elvask, true), Result::Done);
         QVERIFY(LoadedHere(QStringLiteral("Elvask")));
         QVERIFY(!QFileInfo::exists(FontsHome() + QLatin1Char('/') + kIdentifier));
         QVERIFY(!TestEnvironment::ListedFamilies().contains(QStringLiteral("Elvask")));
-        QCOMPARE(Deactivate(elvask, true), 0);
+        QCOMPARE(Deactivate(elvask, true), Result::Done);
         QVERIFY(!LoadedHere(QStringLiteral("Elvask")));
     }
 
@@ -184,11 +194,11 @@ private slots:
                             QSettings::IniFormat);
         const QString identifier = ini.value(QStringLiteral("Bundle/Identifier")).toString();
         QVERIFY(!identifier.isEmpty());
-        QCOMPARE(FontActivateMBS(FolderItem(galvire), false), 0);
+        QCOMPARE(FontActivateMBS(FolderItem(galvire), false), Result::Done);
         QVERIFY(
             QFileInfo(FontsHome() + QLatin1Char('/') + identifier + QStringLiteral("/Galvire.ttf"))
                 .isSymLink());
-        QCOMPARE(FontDeactivateMBS(FolderItem(galvire), false), 0);
+        QCOMPARE(FontDeactivateMBS(FolderItem(galvire), false), Result::Done);
         QVERIFY(!QFileInfo::exists(FontsHome() + QLatin1Char('/') + identifier));
     }
 
@@ -201,12 +211,12 @@ private slots:
         QVERIFY(QDir().mkpath(LinkFolder()));
         QVERIFY(QFile::link(Scratch() + QStringLiteral("/OldPlace/Galvire.ttf"), entry));
 
-        QCOMPARE(Activate(font), int(FontActivation::Done));
+        QCOMPARE(Activate(font), Result::Done);
         QCOMPARE(QFileInfo(entry).symLinkTarget(), QFileInfo(font).absoluteFilePath());
 
         QVERIFY(QFile::remove(entry));
         QVERIFY(QFile::link(Scratch() + QStringLiteral("/OldPlace/Galvire.ttf"), entry));
-        QCOMPARE(Deactivate(font), int(FontActivation::Done));
+        QCOMPARE(Deactivate(font), Result::Done);
         QVERIFY(!QFileInfo(entry).isSymLink());
     }
 
@@ -214,37 +224,35 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("identifier");
         QTest::addColumn<QString>("inTheWay"); // what to put under the link's name
-        QTest::addColumn<int>("result");
+        QTest::addColumn<Result>("result");
 
         const QString font = BundleFont(QStringLiteral("Hestrin"));
         QTest::newRow("not a font")
             << WriteFile(Scratch() + QStringLiteral("/Notes.ttf"), "just text\n") << kIdentifier
-            << QString() << int(FontActivation::NotAFont);
+            << QString() << Result::NotAFont;
         QTest::newRow("empty file") << WriteFile(Scratch() + QStringLiteral("/Empty.ttf"), "")
-                                    << kIdentifier << QString() << int(FontActivation::NotAFont);
+                                    << kIdentifier << QString() << Result::NotAFont;
         QTest::newRow("missing") << Scratch() + QStringLiteral("/Gone.ttf") << kIdentifier
-                                 << QString() << int(FontActivation::NotAFont);
-        QTest::newRow("a folder") << Scratch() << kIdentifier << QString()
-                                  << int(FontActivation::NotAFont);
+                                 << QString() << Result::NotAFont;
+        QTest::newRow("a folder") << Scratch() << kIdentifier << QString() << Result::NotAFont;
         QTest::newRow("a pipe") << Scratch() + QStringLiteral("/Pipe.ttf") << kIdentifier
-                                << QStringLiteral("pipe") << int(FontActivation::NotAFont);
+                                << QStringLiteral("pipe") << Result::NotAFont;
         QTest::newRow("user's own file")
-            << font << kIdentifier << QStringLiteral("file") << int(FontActivation::InTheWay);
+            << font << kIdentifier << QStringLiteral("file") << Result::InTheWay;
         QTest::newRow("link to another file")
-            << font << kIdentifier << QStringLiteral("link") << int(FontActivation::InTheWay);
-        QTest::newRow("folder blocked") << font << kIdentifier << QStringLiteral("blocked")
-                                        << int(FontActivation::NoFontFolder);
-        QTest::newRow("no identifier")
-            << font << QString() << QString() << int(FontActivation::NoFontFolder);
+            << font << kIdentifier << QStringLiteral("link") << Result::InTheWay;
+        QTest::newRow("folder blocked")
+            << font << kIdentifier << QStringLiteral("blocked") << Result::NoFontFolder;
+        QTest::newRow("no identifier") << font << QString() << QString() << Result::NoFontFolder;
         QTest::newRow("identifier leaves the folder")
-            << font << QStringLiteral("..") << QString() << int(FontActivation::NoFontFolder);
+            << font << QStringLiteral("..") << QString() << Result::NoFontFolder;
     }
 
     void activationRefuses() {
         QFETCH(QString, file);
         QFETCH(QString, identifier);
         QFETCH(QString, inTheWay);
-        QFETCH(int, result);
+        QFETCH(Result, result);
 
         const QString entry = LinkFolder() + QLatin1Char('/') + QFileInfo(file).fileName();
         if (inTheWay == QLatin1String("pipe"))
@@ -274,7 +282,7 @@ private slots:
 
         // Deactivation leaves the user's file alone; a link under our name is ours.
         if (inTheWay == QLatin1String("file")) {
-            QCOMPARE(Deactivate(file), int(FontActivation::InTheWay));
+            QCOMPARE(Deactivate(file), Result::InTheWay);
             QCOMPARE(ReadFile(entry), QByteArray("the user's own"));
         }
     }
@@ -283,18 +291,18 @@ private slots:
     // goes wherever it points, and only the link goes. What is not a link stays.
     void deactivationRemovesOurLinkWhereverItPoints_data() {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<int>("result");
-        QTest::newRow("into this bundle") << "bundle" << int(FontActivation::Done);
-        QTest::newRow("into another copy") << "copy" << int(FontActivation::Done);
-        QTest::newRow("at nothing") << "dangling" << int(FontActivation::Done);
-        QTest::newRow("at itself") << "loop" << int(FontActivation::Done);
-        QTest::newRow("a file") << "file" << int(FontActivation::InTheWay);
-        QTest::newRow("a folder") << "folder" << int(FontActivation::InTheWay);
+        QTest::addColumn<Result>("result");
+        QTest::newRow("into this bundle") << "bundle" << Result::Done;
+        QTest::newRow("into another copy") << "copy" << Result::Done;
+        QTest::newRow("at nothing") << "dangling" << Result::Done;
+        QTest::newRow("at itself") << "loop" << Result::Done;
+        QTest::newRow("a file") << "file" << Result::InTheWay;
+        QTest::newRow("a folder") << "folder" << Result::InTheWay;
     }
 
     void deactivationRemovesOurLinkWhereverItPoints() {
         QFETCH(QString, kind);
-        QFETCH(int, result);
+        QFETCH(Result, result);
         const QString font = BundleFont(QStringLiteral("Jorvanne"));
         const QString entry = LinkFor(QStringLiteral("Jorvanne"));
         const QString copy = Scratch() + QStringLiteral("/Other Liramond/Jorvanne.ttf");
@@ -318,7 +326,7 @@ private slots:
         QCOMPARE(Deactivate(font), result);
 
         const QFileInfo left(entry);
-        QCOMPARE(left.exists() || left.isSymLink(), result != FontActivation::Done);
+        QCOMPARE(left.exists() || left.isSymLink(), result != Result::Done);
         QVERIFY(!left.isSymLink());
         QCOMPARE(ReadFile(font), ReadFile(copy)); // the files linked to are still there
         if (kind == QLatin1String("file"))
@@ -333,7 +341,7 @@ private slots:
         {
             const FontActivation::Batch batch;
             for (const QString& family : families)
-                QCOMPARE(Activate(BundleFont(family)), 0);
+                QCOMPARE(Activate(BundleFont(family)), Result::Done);
             QVERIFY(QFileInfo(LinkFor(QStringLiteral("Fennoch"))).isSymLink());
             QCOMPARE(CachedFamilies(LinkFolder()), QStringList());
         }
@@ -341,7 +349,7 @@ private slots:
         {
             const FontActivation::Batch batch;
             for (const QString& family : families)
-                QCOMPARE(Deactivate(BundleFont(family)), 0);
+                QCOMPARE(Deactivate(BundleFont(family)), Result::Done);
             QVERIFY(!QFileInfo(LinkFor(QStringLiteral("Dorvessa"))).isSymLink());
         }
         QVERIFY(!QFileInfo::exists(LinkFolder()));
@@ -358,12 +366,12 @@ private slots:
         const auto removeFirst =
             qScopeGuard([first] { QFontDatabase::removeApplicationFont(first); });
 
-        QCOMPARE(Activate(font), 0);
+        QCOMPARE(Activate(font), Result::Done);
         // Qt numbers the fonts it adds one after the other: none was added in between.
         const int next = QFontDatabase::addApplicationFont(BundleFont(QStringLiteral("Jorvanne")));
         QCOMPARE(next, first + 1);
         QFontDatabase::removeApplicationFont(next);
-        QCOMPARE(Deactivate(font), 0);
+        QCOMPARE(Deactivate(font), Result::Done);
         QVERIFY(LoadedHere(QStringLiteral("Iverlach")));
     }
 
@@ -376,13 +384,13 @@ private slots:
         struct stat before {};
         QCOMPARE(stat(QFile::encodeName(LinkFolder()).constData(), &before), 0);
 
-        int result = -1;
+        Result result = Result::Done;
         {
             const PermissionsApply apply;
             result = Activate(BundleFont(QStringLiteral("Elvask")));
         }
 
-        QCOMPARE(result, int(FontActivation::CannotLink));
+        QCOMPARE(result, Result::CannotLink);
         struct stat after {};
         QCOMPARE(stat(QFile::encodeName(LinkFolder()).constData(), &after), 0);
         QCOMPARE(after.st_ino, before.st_ino);

@@ -2,6 +2,7 @@
 #include "Runtime.h"
 #include "SaveDialog.h"
 #include "TestEnvironment.h"
+#include "fonts/FontTable.h"
 #include "fonts/Window1.h"
 #include "fonts/WindowOrtaneExtractFonts.h"
 #include "shell/MainMenuBar.h"
@@ -21,18 +22,7 @@
 
 namespace {
 
-const QStringList kFontFiles = {"Brisvane.ttf",
-                                "Cordelin.ttf",
-                                "Dorvessa.ttf",
-                                "Elvask.ttf",
-                                "Fennoch.ttf",
-                                "Galvire.ttf",
-                                "Hestrin.ttf",
-                                "Iverlach.ttf",
-                                "Jorvanne.ttf",
-                                "JorvanneBold.ttf",
-                                "JorvanneBoldItalic.ttf",
-                                "JorvanneItalic.ttf"};
+const QStringList kFontFiles = FontTable::Files();
 
 const QString kNotice = QStringLiteral(
     "This feature is for users who are already familiar with installing and manipulating fonts."

@@ -62,53 +62,53 @@ bool IsFontFile(const QString& path) {
            (ProcessFonts::Has(path) || FontconfigCache::IsFontFile(path));
 }
 
-int ActivateForUser(const QString& path, const UserFontLinks& links) {
+Result ActivateForUser(const QString& path, const UserFontLinks& links) {
     if (!links.HasFolder())
-        return NoFontFolder;
+        return Result::NoFontFolder;
     switch (links.EntryFor(path)) {
     case UserFontLinks::Entry::LinkToFile:
         ProcessFonts::Load(path);
-        return Done;
+        return Result::Done;
     case UserFontLinks::Entry::LinkToOtherFile:
     case UserFontLinks::Entry::NotALink:
-        return InTheWay;
+        return Result::InTheWay;
     case UserFontLinks::Entry::DanglingLink:
         // A link to nothing hides no one's font: it makes way for the new one.
         if (!links.Unlink(path))
-            return CannotLink;
+            return Result::CannotLink;
         break;
     case UserFontLinks::Entry::None:
         break;
     }
     bool folderCreated = false;
     if (!links.MakeFolder(&folderCreated))
-        return NoFontFolder;
+        return Result::NoFontFolder;
     // Loaded first, so that a font this process cannot use is never offered to the others.
     if (!ProcessFonts::Load(path)) {
         if (folderCreated)
             links.RemoveFolderIfEmpty();
-        return NotLoaded;
+        return Result::NotLoaded;
     }
     if (!links.Link(path)) {
         ProcessFonts::Unload(path);
         // A folder that was there stays as it is, whoever made it and whatever its permissions.
         if (folderCreated)
             links.RemoveFolderIfEmpty();
-        return CannotLink;
+        return Result::CannotLink;
     }
     Changed(links.Folder(), !folderCreated);
-    return Done;
+    return Result::Done;
 }
 
-int DeactivateForUser(const QString& path, const UserFontLinks& links) {
+Result DeactivateForUser(const QString& path, const UserFontLinks& links) {
     if (!links.HasFolder())
-        return NoFontFolder;
+        return Result::NoFontFolder;
     switch (links.EntryFor(path)) {
     case UserFontLinks::Entry::None:
         ProcessFonts::Unload(path);
-        return Done;
+        return Result::Done;
     case UserFontLinks::Entry::NotALink:
-        return InTheWay;
+        return Result::InTheWay;
     case UserFontLinks::Entry::LinkToFile:
     case UserFontLinks::Entry::DanglingLink:
     case UserFontLinks::Entry::LinkToOtherFile:
@@ -117,34 +117,34 @@ int DeactivateForUser(const QString& path, const UserFontLinks& links) {
         break;
     }
     if (!links.Unlink(path))
-        return CannotUnlink;
+        return Result::CannotUnlink;
     Changed(links.Folder(), true);
     Pending().emptied.insert(links.Folder());
     ProcessFonts::Unload(path);
-    return Done;
+    return Result::Done;
 }
 } // namespace
 
 namespace FontActivation {
 
-QString Reason(int result) {
+QString Reason(Result result) {
     switch (result) {
-    case Done:
+    case Result::Done:
         return {};
-    case NotAFont:
+    case Result::NotAFont:
         return QStringLiteral("not a font file, or unreadable");
-    case NoFontFolder:
+    case Result::NoFontFolder:
         return QStringLiteral("the font folder cannot be made");
-    case CannotLink:
+    case Result::CannotLink:
         return QStringLiteral("the link cannot be made in the font folder");
-    case InTheWay:
+    case Result::InTheWay:
         return QStringLiteral("another file of that name is in the font folder");
-    case CannotUnlink:
+    case Result::CannotUnlink:
         return QStringLiteral("the link cannot be removed from the font folder");
-    case NotLoaded:
+    case Result::NotLoaded:
         return QStringLiteral("the font cannot be loaded");
     }
-    return QStringLiteral("error %1").arg(result);
+    return QStringLiteral("error %1").arg(static_cast<int>(result));
 }
 
 QString FontFolder() {
@@ -166,32 +166,32 @@ Batch::~Batch() {
 
 } // namespace FontActivation
 
-int FontActivateMBS(const FolderItem& file, bool OnlyLocal) {
+Result FontActivateMBS(const FolderItem& file, bool OnlyLocal) {
     const Batch batch;
     return FontActivateMBS(file, OnlyLocal, MainBundleIdentifier());
 }
 
-int FontDeactivateMBS(const FolderItem& file, bool OnlyLocal) {
+Result FontDeactivateMBS(const FolderItem& file, bool OnlyLocal) {
     const Batch batch;
     return FontDeactivateMBS(file, OnlyLocal, MainBundleIdentifier());
 }
 
-int FontActivateMBS(const FolderItem& file, bool OnlyLocal, const QString& bundleIdentifier) {
+Result FontActivateMBS(const FolderItem& file, bool OnlyLocal, const QString& bundleIdentifier) {
     const Batch batch; // one file on its own is a batch of one
     const QString path = file.NativePath();
     if (!IsFontFile(path))
-        return NotAFont;
+        return Result::NotAFont;
     if (OnlyLocal)
-        return ProcessFonts::Load(path) ? Done : NotLoaded;
+        return ProcessFonts::Load(path) ? Result::Done : Result::NotLoaded;
     return ActivateForUser(path, UserFontLinks(bundleIdentifier));
 }
 
-int FontDeactivateMBS(const FolderItem& file, bool OnlyLocal, const QString& bundleIdentifier) {
+Result FontDeactivateMBS(const FolderItem& file, bool OnlyLocal, const QString& bundleIdentifier) {
     const Batch batch;
     const QString path = file.NativePath();
     if (OnlyLocal) {
         ProcessFonts::Unload(path);
-        return Done;
+        return Result::Done;
     }
     return DeactivateForUser(path, UserFontLinks(bundleIdentifier));
 }

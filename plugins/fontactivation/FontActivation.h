@@ -7,10 +7,10 @@
 // Activating a font file for the user's applications: a symbolic link to the file in
 // $XDG_DATA_HOME/fonts/<bundle identifier>/, fontconfig's cache for that folder brought up to date
 // so that every application started afterwards lists the font, and the font loaded in this
-// process unless it is there already. With OnlyLocal, this process alone. Synchronous; 0 on
-// success.
+// process unless it is there already. With OnlyLocal, this process alone. Synchronous; Done
+// (0) on success.
 namespace FontActivation {
-enum Result : int {
+enum class Result {
     Done = 0,
     NotAFont = 1,     // missing, unreadable or no font in it
     NoFontFolder = 2, // no bundle identifier, or the folder cannot be made
@@ -22,7 +22,7 @@ enum Result : int {
 };
 
 // Why the file was not activated or deactivated, for the user; empty for Done.
-QString Reason(int result);
+QString Reason(Result result);
 // The main bundle's font folder, where the links are.
 QString FontFolder();
 
@@ -39,8 +39,10 @@ public:
 } // namespace FontActivation
 
 // The bundle identifier is the main bundle's.
-int FontActivateMBS(const FolderItem& file, bool OnlyLocal);
-int FontDeactivateMBS(const FolderItem& file, bool OnlyLocal);
+FontActivation::Result FontActivateMBS(const FolderItem& file, bool OnlyLocal);
+FontActivation::Result FontDeactivateMBS(const FolderItem& file, bool OnlyLocal);
 
-int FontActivateMBS(const FolderItem& file, bool OnlyLocal, const QString& bundleIdentifier);
-int FontDeactivateMBS(const FolderItem& file, bool OnlyLocal, const QString& bundleIdentifier);
+FontActivation::Result FontActivateMBS(const FolderItem& file, bool OnlyLocal,
+                                       const QString& bundleIdentifier);
+FontActivation::Result FontDeactivateMBS(const FolderItem& file, bool OnlyLocal,
+                                         const QString& bundleIdentifier);

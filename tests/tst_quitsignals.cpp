@@ -1,0 +1,169 @@
+#include "MessageDialog.h"
+#include "Runtime.h"
+#include "SystemLog.h"
+#include "TestEnvironment.h"
+#include "UnhandledException.h"
+#include "fonts/Module1.h"
+#include "fonts/Window1.h"
+#include "shell/App.h"
+
+#include <QtTest>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+const char* const kChildMode = "LIRAMOND_SIGNAL_CHILD";
+
+QString StateFolder() {
+    return TestEnvironment::DataHome() + QStringLiteral("/example.tessilon.liramond");
+}
+
+QByteArray ReadState() {
+    QFile file(StateFolder() + QStringLiteral("/activated.txt"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What a handler does that then waits for the user.
+void OpenDialog(const QString& kind) {
+    if (kind == QLatin1String("About"))
+        App().WindowAboutLiramond_Action();
+    else if (kind == QLatin1String("message on the main window")) {
+        MessageDialog message;
+        message.Message = QStringLiteral("Waiting");
+        message.ShowModalWithin(Window1::Instance());
+    } else if (kind == QLatin1String("save dialog"))
+        Window1::Instance().FileSavethefontfiles_Action();
+    else // the state cannot be saved at quit: the unhandled-exception message comes up
+        Window1::Instance().close();
+}
+
+// A child process whose event loop never finishes the quit: only the watchdog or a second
+// signal can end it.
+int RunStuckChild(int argc, char** argv) {
+    Runtime::Start(argc, argv);
+    const QByteArray mode = qgetenv(kChildMode);
+    QTimer::singleShot(0, [mode] {
+        std::puts("ready");
+        std::fflush(stdout);
+        if (mode == "blocked")
+            for (;;)
+                ::sleep(1);
+        for (;;)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    });
+    Runtime::Run();
+    return Runtime::Finish();
+}
+} // namespace
+
+class QuitSignalsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The dialog is answered with Cancel, the state is saved as by File > Quit where it can be,
+    // and the run ends.
+    void aSignalEndsTheRunWhateverDialogIsUp_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("status");
+        QTest::newRow("About") << "About" << SIGTERM << 0;
+        QTest::newRow("sheet") << "message on the main window" << SIGINT << 0;
+        QTest::newRow("save dialog") << "save dialog" << SIGHUP << 0;
+        QTest::newRow("exception message, state on a full disk")
+            << "exception at quit" << SIGTERM << 1;
+    }
+
+    void aSignalEndsTheRunWhateverDialogIsUp() {
+        QFETCH(QString, dialog);
+        QFETCH(int, signal);
+        QFETCH(int, status);
+        const bool diskFull = status != 0;
+        TestEnvironment::StartProgram();
+        Module1::isActivated(false);
+        Module1::Activated = true; // activated since: the quit saves it
+        if (diskFull) {
+            QVERIFY(QDir(StateFolder()).removeRecursively());
+            QFile blocker(StateFolder()); // no folder can be made there
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        QStringList log;
+        System::SetDebugLogSink([&log](const QString& entry) { log << entry; });
+
+        QTimer::singleShot(0, [dialog] { OpenDialog(dialog); });
+        bool signalled = false;
+        QTimer waitForDialog;
+        connect(&waitForDialog, &QTimer::timeout, [&] {
+            if (signalled || !QApplication::activeModalWidget())
+                return;
+            signalled = true;
+            ::kill(::getpid(), signal);
+        });
+        waitForDialog.start(20);
+        QTimer::singleShot(20000, [] { QCoreApplication::exit(99); }); // a hang fails, not waits
+        const int ended = Runtime::Run();
+        System::SetDebugLogSink({});
+
+        QVERIFY(signalled);
+        QCOMPARE(ended, status);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!Window::FindInstance<Window1>());
+        if (diskFull) {
+            QVERIFY(QFileInfo(StateFolder()).isFile());
+            QCOMPARE(log.filter("IOException").size(), 1);
+            QVERIFY(QFile::remove(StateFolder()));
+        } else {
+            QCOMPARE(ReadState(), QByteArray("True\n"));
+        }
+    }
+
+    // A quit that cannot finish (a handler that never returns, a loop that keeps running)
+    // still ends the process, and so does a second signal.
+    void aStuckQuitStillEndsTheProcess_data() {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<QList<int>>("sent");
+        QTest::newRow("blocked handler") << QByteArray("blocked") << QList<int>{SIGTERM};
+        QTest::newRow("loop that keeps running") << QByteArray("busy") << QList<int>{SIGHUP};
+        QTest::newRow("second signal") << QByteArray("busy") << QList<int>{SIGINT, SIGTERM};
+    }
+
+    void aStuckQuitStillEndsTheProcess() {
+        QFETCH(QByteArray, mode);
+        QFETCH(QList<int>, sent);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kChildMode, QString::fromLatin1(mode));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForReadyRead(20000));
+        QCOMPARE(child.readLine().trimmed(), QByteArray("ready"));
+        for (int signal : sent)
+            ::kill(static_cast<pid_t>(child.processId()), signal);
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        // Whichever signal the process took first.
+        QVERIFY2(std::any_of(sent.begin(), sent.end(),
+                             [&child](int signal) { return child.exitCode() == 128 + signal; }),
+                 qPrintable(QString::number(child.exitCode())));
+    }
+};
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet(kChildMode))
+        return RunStuckChild(argc, argv);
+    TestEnvironment::Prepare();
+    Runtime::Start(argc, argv);
+    Runtime::SetExecutablePath(TestEnvironment::BundleDir() + QStringLiteral("/bin/liramond"));
+    QCoreApplication::setApplicationName(QStringLiteral("Liramond"));
+    int status = 0;
+    {
+        QuitSignalsTest test;
+        // The signals sent here are the program's to handle, not the test library's.
+        QStringList arguments = QCoreApplication::arguments();
+        arguments.insert(1, QStringLiteral("-nocrashhandler"));
+        status = QTest::qExec(&test, arguments);
+    }
+    Runtime::Finish();
+    return status;
+}
+
+#include "tst_quitsignals.moc"
