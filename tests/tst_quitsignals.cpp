@@ -15,14 +15,7 @@
 namespace {
 const char* const kChildMode = "LIRAMOND_SIGNAL_CHILD";
 
-QString StateFolder() {
-    return TestEnvironment::DataHome() + QStringLiteral("/example.tessilon.liramond");
-}
-
-QByteArray ReadState() {
-    QFile file(StateFolder() + QStringLiteral("/activated.txt"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestEnvironment::StateFolder;
 
 // What a handler does that then waits for the user.
 void OpenDialog(const QString& kind) {
@@ -60,6 +53,12 @@ int RunStuckChild(int argc, char** argv) {
 class QuitSignalsTest : public QObject {
     Q_OBJECT
 private slots:
+    // The plain file a row put where the state folder belongs goes, whatever that row checked.
+    void cleanup() {
+        if (QFileInfo(StateFolder()).isFile())
+            QVERIFY(QFile::remove(StateFolder()));
+    }
+
     // The dialog is answered with Cancel, the state is saved as by File > Quit where it can be,
     // and the run ends.
     void aSignalEndsTheRunWhateverDialogIsUp_data() {
@@ -86,8 +85,7 @@ private slots:
             QFile blocker(StateFolder()); // no folder can be made there
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         }
-        QStringList log;
-        System::SetDebugLogSink([&log](const QString& entry) { log << entry; });
+        const TestEnvironment::CapturedLog log;
 
         QTimer::singleShot(0, [dialog] { OpenDialog(dialog); });
         bool signalled = false;
@@ -101,7 +99,6 @@ private slots:
         waitForDialog.start(20);
         QTimer::singleShot(20000, [] { QCoreApplication::exit(99); }); // a hang fails, not waits
         const int ended = Runtime::Run();
-        System::SetDebugLogSink({});
 
         QVERIFY(signalled);
         QCOMPARE(ended, status);
@@ -109,10 +106,9 @@ private slots:
         QVERIFY(!Window::FindInstance<Window1>());
         if (diskFull) {
             QVERIFY(QFileInfo(StateFolder()).isFile());
-            QCOMPARE(log.filter("IOException").size(), 1);
-            QVERIFY(QFile::remove(StateFolder()));
+            QCOMPARE(log.Entries().filter("IOException").size(), 1);
         } else {
-            QCOMPARE(ReadState(), QByteArray("True\n"));
+            QCOMPARE(TestEnvironment::ReadFile(TestEnvironment::StateFile()), QByteArray("True\n"));
         }
     }
 
