@@ -102,7 +102,6 @@ class ActivationTest : public QObject {
 private slots:
     void initTestCase() {
         MakeBundleCopy();
-        System::SetDebugLogSink([this](const QString& entry) { m_log << entry; });
         TestEnvironment::StartProgram();
         // What the start showed, before any test clicked.
         m_atStart.caption = MainWindow().PbActivate().Caption();
@@ -113,7 +112,7 @@ private slots:
         m_atStart.listed = OurFamiliesListed();
     }
 
-    void init() { m_log.clear(); }
+    void init() { m_log.Clear(); }
 
     // Every test starts not activated, with the whole bundle and no file of the test's in the
     // font folder, whatever a failed check left.
@@ -130,12 +129,12 @@ private slots:
         for (const QFileInfo& own : QDir(LinkFolder()).entryInfoList(QDir::Files))
             if (!own.isSymLink())
                 QVERIFY(QFile::remove(own.filePath()));
-        m_log.clear();
+        m_log.Clear();
         if (Module1::Activated)
             Click();
         QDir().rmdir(LinkFolder()); // when the test made it
         QDir(OtherCopy()).removeRecursively();
-        QCOMPARE(m_log, QStringList());
+        QCOMPARE(m_log.Entries(), QStringList());
         QVERIFY(!Module1::Activated);
         QCOMPARE(OurFamiliesListed(), QStringList());
     }
@@ -174,7 +173,7 @@ private slots:
         QCOMPARE(MainWindow().PbActivate().Caption(), QStringLiteral("Deactivate fonts"));
         QVERIFY(Module1::Activated);
         QVERIFY(ReadFile(StateFile()).contains("True"));
-        QCOMPARE(m_log, QStringList());
+        QCOMPARE(m_log.Entries(), QStringList());
         for (const QString& file : FontFiles())
             QCOMPARE(QFileInfo(LinkFolder() + QLatin1Char('/') + file).canonicalFilePath(),
                      QFileInfo(BundleFonts() + QLatin1Char('/') + file).canonicalFilePath());
@@ -186,7 +185,7 @@ private slots:
         TestEnvironment::CloseNextModal();
         Click();
         QVERIFY(Module1::Activated);
-        m_log.clear();
+        m_log.Clear();
 
         YieldWatcher watcher;
         Click();
@@ -203,7 +202,7 @@ private slots:
         QVERIFY(!Module1::Activated);
         QVERIFY(QFileInfo::exists(StateFile()));
         QVERIFY(!ReadFile(StateFile()).contains("True"));
-        QCOMPARE(m_log, QStringList());
+        QCOMPARE(m_log.Entries(), QStringList());
         QCOMPARE(OurFamiliesListed(), QStringList());
     }
 
@@ -289,7 +288,7 @@ private slots:
         for (const QString& file : failed)
             entries << QStringLiteral("Problem activating ") + BundleFonts() + QLatin1Char('/') +
                            file;
-        QCOMPARE(m_log, entries);
+        QCOMPARE(m_log.Entries(), entries);
         QCOMPARE(MainWindow().PbActivate().Caption(), noneActivated
                                                           ? QStringLiteral("Activate fonts")
                                                           : QStringLiteral("Deactivate fonts"));
@@ -334,7 +333,7 @@ private slots:
         watcher.Stop();
 
         QVERIFY(!watcher.DialogSeen());
-        QCOMPARE(m_log, QStringList());
+        QCOMPARE(m_log.Entries(), QStringList());
         QCOMPARE(MainWindow().PbActivate().Caption(), QStringLiteral("Activate fonts"));
         QVERIFY(!Module1::Activated);
         QVERIFY(!ReadFile(StateFile()).contains("True"));
@@ -344,7 +343,7 @@ private slots:
     }
 
 private:
-    QStringList m_log;
+    TestEnvironment::CapturedLog m_log;
     struct {
         QString caption;
         bool activated = true;

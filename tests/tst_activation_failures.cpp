@@ -29,12 +29,9 @@ void Click() {
 class ActivationFailuresTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        System::SetDebugLogSink([this](const QString& entry) { m_log << entry; });
-        TestEnvironment::StartProgram();
-    }
+    void initTestCase() { TestEnvironment::StartProgram(); }
 
-    void init() { m_log.clear(); }
+    void init() { m_log.Clear(); }
 
     // What a failed check left in the way goes.
     void cleanup() {
@@ -77,8 +74,9 @@ private slots:
         QVERIFY(!explanation.contains(QStringLiteral("Brisvane")));
         QVERIFY(parent && qobject_cast<Window1*>(parent->window()));
         QVERIFY(!quittingWhileShown);
-        QCOMPARE(m_log, QStringList{QStringLiteral("Problem with font ") +
-                                    FolderItem(BundleFont(QStringLiteral("Fennoch"))).ShellPath()});
+        QCOMPARE(m_log.Entries(),
+                 QStringList{QStringLiteral("Problem with font ") +
+                             FolderItem(BundleFont(QStringLiteral("Fennoch"))).ShellPath()});
         QVERIFY(Runtime::IsQuitting());
         QVERIFY(!Window::FindInstance<Window1>());
         QVERIFY(!QFileInfo(own).isSymLink());
@@ -90,7 +88,7 @@ private slots:
     }
 
 private:
-    QStringList m_log;
+    TestEnvironment::CapturedLog m_log;
 };
 
 LIRAMOND_TEST_MAIN(ActivationFailuresTest)

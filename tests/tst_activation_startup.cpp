@@ -19,7 +19,6 @@ private slots:
         QVERIFY(state.open(QIODevice::WriteOnly));
         state.write("True\n");
         state.close();
-        System::SetDebugLogSink([this](const QString& entry) { m_log << entry; });
         TestEnvironment::StartProgram();
         // What the start showed, before any test clicked.
         m_atStart.activated = Module1::Activated;
@@ -47,13 +46,13 @@ private slots:
         QVERIFY(state.open(QIODevice::ReadOnly));
         QVERIFY(!state.readAll().contains("True"));
         // Nothing was linked, so nothing failed and the program goes on.
-        QCOMPARE(m_log, QStringList());
+        QCOMPARE(m_log.Entries(), QStringList());
         QVERIFY(!Runtime::IsQuitting());
         QVERIFY(Window::FindInstance<Window1>());
     }
 
 private:
-    QStringList m_log;
+    TestEnvironment::CapturedLog m_log;
     struct {
         bool activated = false;
         QString caption;

@@ -52,13 +52,10 @@ private:
 class Module1Test : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        System::SetDebugLogSink([this](const QString& entry) { m_log << entry; });
-        TestEnvironment::StartProgram();
-    }
+    void initTestCase() { TestEnvironment::StartProgram(); }
 
     void init() {
-        m_log.clear();
+        m_log.Clear();
         QFile::remove(StateFolder()); // a plain file left by a test
         QDir(StateFolder()).removeRecursively();
     }
@@ -199,8 +196,9 @@ private slots:
         const QString link = LinkFolder() + QLatin1Char('/') + QFileInfo(file).fileName();
 
         QCOMPARE(Module1::RegisterFontForURL(path), registered);
-        QCOMPARE(m_log, registered ? QStringList()
-                                   : QStringList{QStringLiteral("Problem activating ") + path});
+        QCOMPARE(m_log.Entries(), registered
+                                      ? QStringList()
+                                      : QStringList{QStringLiteral("Problem activating ") + path});
         if (file.isEmpty()) {
             QVERIFY(!QFileInfo::exists(LinkFolder()));
             return;
@@ -208,14 +206,14 @@ private slots:
         QCOMPARE(QFileInfo(link).symLinkTarget(), registered ? file : QString());
 
         Module1::UnRegisterFontForURL(path);
-        QCOMPARE(m_log.size(), registered ? 0 : 1);
+        QCOMPARE(m_log.Entries().size(), registered ? 0 : 1);
         QVERIFY(!QFileInfo(link).isSymLink());
         QVERIFY(!Runtime::IsQuitting());
     }
 
     void unregisteringNothingDoesNothing() {
         Module1::UnRegisterFontForURL(QString());
-        QCOMPARE(m_log, QStringList());
+        QCOMPARE(m_log.Entries(), QStringList());
         QVERIFY(!Runtime::IsQuitting());
     }
 
@@ -228,7 +226,7 @@ private slots:
         QVERIFY(!Module1::UnRegisterFontForURL(FolderItem(font).ShellPath(), &reason));
 
         QCOMPARE(reason, QStringLiteral("another file of that name is in the font folder"));
-        QCOMPARE(m_log,
+        QCOMPARE(m_log.Entries(),
                  QStringList{QStringLiteral("Problem with font ") + FolderItem(font).ShellPath()});
         QVERIFY(!Runtime::IsQuitting());
         QCOMPARE(ReadFile(LinkFolder() + QStringLiteral("/Galvire.ttf")),
@@ -236,7 +234,7 @@ private slots:
     }
 
 private:
-    QStringList m_log;
+    TestEnvironment::CapturedLog m_log;
 };
 
 LIRAMOND_TEST_MAIN(Module1Test)

@@ -20,12 +20,9 @@ void Click() {
 class StateFolderTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        System::SetDebugLogSink([this](const QString& entry) { m_log << entry; });
-        TestEnvironment::StartProgram();
-    }
+    void initTestCase() { TestEnvironment::StartProgram(); }
 
-    void init() { m_log.clear(); }
+    void init() { m_log.Clear(); }
 
     void cleanup() {
         TestEnvironment::StopAnswering();
@@ -64,13 +61,13 @@ private slots:
         }
 
         if (atStartUp) {
-            QCOMPARE(m_log, QStringList());
+            QCOMPARE(m_log.Entries(), QStringList());
             QVERIFY(!Module1::Activated);
             QCOMPARE(Window1::Instance().PbActivate().Caption(), QStringLiteral("Activate fonts"));
         } else {
             // The error box cannot be waited for once the run is ending; its message also goes
             // to the log.
-            QCOMPARE(m_log.filter(QStringLiteral("exception")),
+            QCOMPARE(m_log.Entries().filter(QStringLiteral("exception")),
                      QStringList{QStringLiteral("An exception of class IOException was not "
                                                 "handled: Cannot create the folder %1.")
                                      .arg(StateFolder())});
@@ -84,7 +81,7 @@ private slots:
     }
 
 private:
-    QStringList m_log;
+    TestEnvironment::CapturedLog m_log;
 };
 
 LIRAMOND_TEST_MAIN(StateFolderTest)
