@@ -1,3 +1,4 @@
+#include "MainWindowClicks.h"
 #include "Runtime.h"
 #include "SystemLog.h"
 #include "TestEnvironment.h"
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 namespace {
+using TestEnvironment::ClickActivateButton;
 const QStringList kFamilies = TestEnvironment::FontTable();
 
 QStringList FontFiles(const QStringList& families = kFamilies) {
@@ -91,10 +93,6 @@ private:
 Window1& MainWindow() {
     return Window1::Instance();
 }
-
-void Click() {
-    QTest::mouseClick(&MainWindow().PbActivate(), Qt::LeftButton);
-}
 } // namespace
 
 class ActivationTest : public QObject {
@@ -131,7 +129,7 @@ private slots:
                 QVERIFY(QFile::remove(own.filePath()));
         m_log.Clear();
         if (Module1::Activated)
-            Click();
+            ClickActivateButton();
         QDir().rmdir(LinkFolder()); // when the test made it
         QDir(OtherCopy()).removeRecursively();
         QCOMPARE(m_log.Entries(), QStringList());
@@ -151,7 +149,7 @@ private slots:
     void clickActivatesTheTwelveInOrderAndConfirms() {
         const auto sheet = TestEnvironment::AnswerNextMessage();
         YieldWatcher watcher;
-        Click();
+        ClickActivateButton();
         watcher.Stop();
 
         // One yield after each of the thirteen items; the last, empty one changes nothing.
@@ -183,12 +181,12 @@ private slots:
 
     void nextClickDeactivatesWithoutADialog() {
         TestEnvironment::CloseNextModal();
-        Click();
+        ClickActivateButton();
         QVERIFY(Module1::Activated);
         m_log.Clear();
 
         YieldWatcher watcher;
-        Click();
+        ClickActivateButton();
         watcher.Stop();
 
         QList<QStringList> expected;
@@ -266,7 +264,7 @@ private slots:
         }
 
         const auto sheet = TestEnvironment::AnswerNextMessage();
-        Click();
+        ClickActivateButton();
 
         const bool noneActivated = missing.size() + failed.size() == 12;
         QVERIFY(sheet->shown);
@@ -306,7 +304,7 @@ private slots:
     // deactivating removes them all the same, and only them.
     void deactivationRemovesLinksMadeByAnyCopy() {
         TestEnvironment::CloseNextModal();
-        Click();
+        ClickActivateButton();
         QVERIFY(Module1::Activated);
         const QString otherCopy = OtherCopy() + QStringLiteral("/appFonts");
         QVERIFY(QDir().mkpath(otherCopy));
@@ -329,7 +327,7 @@ private slots:
         }
 
         YieldWatcher watcher;
-        Click();
+        ClickActivateButton();
         watcher.Stop();
 
         QVERIFY(!watcher.DialogSeen());

@@ -1,4 +1,5 @@
 #include "FolderItem.h"
+#include "MainWindowClicks.h"
 #include "Runtime.h"
 #include "SystemLog.h"
 #include "TestEnvironment.h"
@@ -11,17 +12,14 @@
 #include <QtTest>
 
 namespace {
+using TestEnvironment::BundleFont;
+using TestEnvironment::ClickActivateButton;
 using TestEnvironment::LinkFolder;
 using TestEnvironment::ReadFile;
 using TestEnvironment::StateFolder;
 
-using TestEnvironment::BundleFont;
 int LinkCount() {
     return int(QDir(LinkFolder()).entryInfoList(QDir::System | QDir::Files).size());
-}
-
-void Click() {
-    QTest::mouseClick(&Window1::Instance().PbActivate(), Qt::LeftButton);
 }
 } // namespace
 
@@ -45,7 +43,7 @@ private slots:
     // and why before the program quits, and the state keeps saying "activated".
     void aFailedDeactivationIsToldAndNotRecorded() {
         TestEnvironment::CloseNextModal();
-        Click();
+        ClickActivateButton();
         QVERIFY(Module1::Activated);
         QCOMPARE(LinkCount(), 12);
         const QString own = LinkFolder() + QStringLiteral("/Fennoch.ttf");
@@ -65,7 +63,7 @@ private slots:
                 box->buttons().constFirst()->click();
             }
         });
-        Click();
+        ClickActivateButton();
 
         QCOMPARE(message, QStringLiteral("Some fonts could not be deactivated."));
         QVERIFY2(explanation.contains(QStringLiteral(

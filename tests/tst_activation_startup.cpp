@@ -1,3 +1,4 @@
+#include "MainWindowClicks.h"
 #include "Runtime.h"
 #include "SystemLog.h"
 #include "TestEnvironment.h"
@@ -6,6 +7,7 @@
 
 #include <QtTest>
 
+using TestEnvironment::ClickActivateButton;
 using TestEnvironment::StateFile;
 
 // A state file that says "True" from an earlier run: the flag and the caption follow it, and the
@@ -39,7 +41,7 @@ private slots:
 
     void theFirstClickDeactivates() {
         QVERIFY(Module1::Activated);
-        QTest::mouseClick(&Window1::Instance().PbActivate(), Qt::LeftButton);
+        ClickActivateButton();
         QCOMPARE(Window1::Instance().PbActivate().Caption(), QStringLiteral("Activate fonts"));
         QVERIFY(!Module1::Activated);
         QFile state(StateFile());

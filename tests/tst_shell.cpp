@@ -95,13 +95,13 @@ private slots:
 
     void executeReturnsWhenTheCommandHasEnded() {
         const QString marker = m_sandbox.filePath(QStringLiteral("finished"));
+        const auto removeMarker = qScopeGuard([&marker] { QFile::remove(marker); });
         Shell sh;
         QElapsedTimer clock;
         clock.start();
         sh.Execute(QStringLiteral("sleep 0.3; : > ") + ShellQuoting::Quote(marker));
         QVERIFY(clock.elapsed() >= 300);
         QVERIFY(QFile::exists(marker));
-        QFile::remove(marker);
     }
 
 private:

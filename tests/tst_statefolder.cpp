@@ -1,3 +1,4 @@
+#include "MainWindowClicks.h"
 #include "Runtime.h"
 #include "SystemLog.h"
 #include "TestEnvironment.h"
@@ -7,23 +8,14 @@
 
 #include <QtTest>
 
-namespace {
-using TestEnvironment::ReadFile;
 using TestEnvironment::StateFolder;
-
-void Click() {
-    QTest::mouseClick(&Window1::Instance().PbActivate(), Qt::LeftButton);
-}
-} // namespace
 
 // The state file's folder cannot be made.
 class StateFolderTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { TestEnvironment::StartProgram(); }
-
     void init() { m_log.Clear(); }
-
     void cleanup() {
         TestEnvironment::StopAnswering();
         if (QFileInfo(StateFolder()).isFile())
@@ -57,7 +49,7 @@ private slots:
             Window1::Instance();
         } else {
             TestEnvironment::CloseNextModal(); // the error box, while the run has not ended
-            Click();
+            TestEnvironment::ClickActivateButton();
         }
 
         if (atStartUp) {
@@ -74,7 +66,7 @@ private slots:
             QCOMPARE(Runtime::ExitStatus(), 1);
             QCOMPARE(Module1::Activated, activatedBefore);
         }
-        QCOMPARE(ReadFile(StateFolder()), QByteArray("in the way"));
+        QCOMPARE(TestEnvironment::ReadFile(StateFolder()), QByteArray("in the way"));
         QCOMPARE(
             QDir(TestEnvironment::DataHome()).entryList({QStringLiteral("*.txt")}, QDir::Files),
             QStringList());
