@@ -5,6 +5,8 @@
 
 namespace {
 const QString kStateFolder = QStringLiteral("example.tessilon.liramond");
+// A folder name the shell would read as options and commands.
+const QString kHostileName = QStringLiteral("-n a'b\"$(touch PWNED) `touch PWNED`\nx");
 } // namespace
 
 // The bundle as `cmake --install` lays it out, under folder names that are hostile to the
@@ -40,6 +42,14 @@ private slots:
 
     void cleanupTestCase() { QProcess::execute("rm", {"-rf", "--", m_sandbox.path()}); }
 
+    // The install goes back under the name it was made with, which the next test expects.
+    void cleanup() {
+        if (QFileInfo::exists(m_sandbox.filePath(kHostileName)))
+            QCOMPARE(Shell(R"sh(mv -- "$1/$2" "$1/$(printf 'caf\351')")sh",
+                           {m_sandbox.path(), kHostileName}),
+                     0);
+    }
+
     // Nothing can name the bundle exactly: the start is refused with a message (its dialog
     // ends with a quit signal), before anything is written or run.
     void aBundleWhoseNameCannotBeCarriedIsRefused() {
@@ -71,11 +81,9 @@ private slots:
 
     void aBundleUnderAHostileNameRunsFromItsOwnPlace() {
         QFETCH(QByteArray, start);
-        const QString hostile = "-n a'b\"$(touch PWNED) `touch PWNED`\nx";
-        if (!QFileInfo::exists(m_sandbox.filePath(hostile)))
-            QCOMPARE(
-                Shell(R"sh(mv -- "$1/$(printf 'caf\351')" "$1/$2")sh", {m_sandbox.path(), hostile}),
-                0);
+        QCOMPARE(Shell(R"sh(mv -- "$1/$(printf 'caf\351')" "$1/$2")sh",
+                       {m_sandbox.path(), kHostileName}),
+                 0);
         QVERIFY(QDir(TestEnvironment::DataHome()).removeRecursively());
 
         QProcess program;
