@@ -18,12 +18,12 @@
 // Left out: the first click's cold caches (one warm-up pair is discarded), the time other running
 // applications take to notice (fontconfig's rescan interval), and the sheet's painting after it
 // shows.
-#include "Runtime.h"
-#include "fontactivation/FontActivation.h"
 #include "fonts/FontTable.h"
 #include "fonts/Module1.h"
 #include "fonts/TPSF.h"
 #include "fonts/Window1.h"
+#include "framework/Runtime.h"
+#include "plugins/fontactivation/FontActivation.h"
 #include "shell/Startup.h"
 
 #include <QAbstractButton>

@@ -8,8 +8,8 @@
 // Each round times STEPS steps of each side (every step is checked to have painted); each round
 // gives a pair of ratios (whole / plain step, canvas part / plain part), reported as medians with
 // their spread. Left out: what the display server does after the flush.
-#include "Runtime.h"
 #include "fonts/Window1.h"
+#include "framework/Runtime.h"
 #include "shell/Pictures.h"
 #include "shell/Startup.h"
 

@@ -6,8 +6,8 @@
 //   label     a plain Qt window of the same size with one line of text: it starts Qt's font system
 //   bare      the same window without the text
 // Left out: the process's teardown, and anything the display server does after the flush.
-#include "Runtime.h"
 #include "fonts/Window1.h"
+#include "framework/Runtime.h"
 #include "shell/Startup.h"
 
 #include <QApplication>

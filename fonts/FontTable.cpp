@@ -1,4 +1,4 @@
-#include "FontTable.h"
+#include "fonts/FontTable.h"
 
 namespace FontTable {
 

@@ -1,11 +1,11 @@
-#include "Module1.h"
+#include "fonts/Module1.h"
 
-#include "Exceptions.h"
-#include "FolderItem.h"
-#include "SpecialFolder.h"
-#include "SystemLog.h"
-#include "TextStreams.h"
-#include "fontactivation/FontActivation.h"
+#include "framework/Exceptions.h"
+#include "framework/FolderItem.h"
+#include "framework/SpecialFolder.h"
+#include "framework/SystemLog.h"
+#include "framework/TextStreams.h"
+#include "plugins/fontactivation/FontActivation.h"
 #include "shell/App.h"
 
 namespace Module1 {

@@ -1,6 +1,6 @@
-#include "Play.h"
+#include "fonts/Play.h"
 
-#include "FontTable.h"
+#include "fonts/FontTable.h"
 #include "shell/App.h"
 
 #include <QStringList>

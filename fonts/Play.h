@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Label.h"
-#include "PushButton.h"
-#include "TextArea.h"
-#include "Window.h"
+#include "framework/Label.h"
+#include "framework/PushButton.h"
+#include "framework/TextArea.h"
+#include "framework/Window.h"
 
 // The trial window: a sample text in the font of the specimen row clicked, with OK to install
 // that font and Cancel to come back.

@@ -1,9 +1,9 @@
-#include "FontTable.h"
-#include "MainBundle.h"
-#include "MessageDialog.h"
-#include "Play.h"
+#include "fonts/FontTable.h"
+#include "fonts/Play.h"
+#include "framework/MainBundle.h"
+#include "framework/MessageDialog.h"
+#include "plugins/shellcommand/Shell.h"
 #include "shell/App.h"
-#include "shellcommand/Shell.h"
 
 // OK: the bundle's installer script installs the font file of the row clicked last.
 void Play::PushButton1_Action(PushButton&) {

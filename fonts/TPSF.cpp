@@ -1,6 +1,6 @@
-#include "TPSF.h"
+#include "fonts/TPSF.h"
 
-#include "MainBundle.h"
+#include "framework/MainBundle.h"
 #include "shell/App.h"
 
 namespace TPSF {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FolderItem.h"
+#include "framework/FolderItem.h"
 
 // Facts about the bundle the program runs from.
 namespace TPSF {

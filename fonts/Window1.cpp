@@ -1,6 +1,6 @@
-#include "Window1.h"
+#include "fonts/Window1.h"
 
-#include "Runtime.h"
+#include "framework/Runtime.h"
 #include "shell/MainMenuBar.h"
 #include "shell/Pictures.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Canvas.h"
-#include "Label.h"
-#include "MenuItem.h"
-#include "PushButton.h"
-#include "ScrollBar.h"
-#include "Window.h"
+#include "framework/Canvas.h"
+#include "framework/Label.h"
+#include "framework/MenuItem.h"
+#include "framework/PushButton.h"
+#include "framework/ScrollBar.h"
+#include "framework/Window.h"
 
 // The main window: the scrollable specimen of the twelve fonts, the activate button, the button
 // that saves the font files and the help icon. Closing it quits the application.

@@ -1,11 +1,11 @@
-#include "FolderItem.h"
-#include "FontTable.h"
-#include "MessageDialog.h"
-#include "Module1.h"
-#include "Runtime.h"
-#include "TPSF.h"
-#include "Window1.h"
-#include "fontactivation/FontActivation.h"
+#include "fonts/FontTable.h"
+#include "fonts/Module1.h"
+#include "fonts/TPSF.h"
+#include "fonts/Window1.h"
+#include "framework/FolderItem.h"
+#include "framework/MessageDialog.h"
+#include "framework/Runtime.h"
+#include "plugins/fontactivation/FontActivation.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "Window1.h"
+#include "fonts/Window1.h"
 #include "help/Manual.h"
 
 // Claiming the press brings its release to CvsInfo_MouseUp, wherever the pointer is by then.

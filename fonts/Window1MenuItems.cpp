@@ -1,4 +1,4 @@
-#include "Window1.h"
+#include "fonts/Window1.h"
 
 template <class Kind> Kind& Window1::MenuItemNamed(const QString& name) const {
     MenuBar* bar = GetMenuBar();

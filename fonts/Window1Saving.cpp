@@ -1,8 +1,8 @@
-#include "MessageDialog.h"
-#include "SaveDialog.h"
-#include "TPSF.h"
-#include "Window1.h"
-#include "WindowOrtaneExtractFonts.h"
+#include "fonts/TPSF.h"
+#include "fonts/Window1.h"
+#include "fonts/WindowOrtaneExtractFonts.h"
+#include "framework/MessageDialog.h"
+#include "framework/SaveDialog.h"
 
 void Window1::PBExtractFontFiles_Action(PushButton&) {
     WindowOrtaneExtractFonts::Instance().ShowWithin(*this);

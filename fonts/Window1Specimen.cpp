@@ -1,5 +1,5 @@
-#include "Play.h"
-#include "Window1.h"
+#include "fonts/Play.h"
+#include "fonts/Window1.h"
 #include "shell/App.h"
 #include "shell/Pictures.h"
 

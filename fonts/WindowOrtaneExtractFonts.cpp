@@ -1,4 +1,4 @@
-#include "WindowOrtaneExtractFonts.h"
+#include "fonts/WindowOrtaneExtractFonts.h"
 
 WindowOrtaneExtractFonts& WindowOrtaneExtractFonts::Instance() {
     return SharedInstance<WindowOrtaneExtractFonts>();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Label.h"
-#include "Window.h"
+#include "framework/Label.h"
+#include "framework/Window.h"
 
 // The notice shown over the main window while the user picks where to save the font files.
 class WindowOrtaneExtractFonts : public Window {

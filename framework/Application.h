@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FolderItem.h"
-#include "MenuHandlers.h"
+#include "framework/FolderItem.h"
+#include "framework/MenuHandlers.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "Canvas.h"
+#include "framework/Canvas.h"
 
-#include "UnhandledException.h"
-#include "WheelNotches.h"
+#include "framework/UnhandledException.h"
+#include "framework/WheelNotches.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Control.h"
-#include "Graphics.h"
-#include "Picture.h"
+#include "framework/Control.h"
+#include "framework/Graphics.h"
+#include "framework/Picture.h"
 
 #include <QWidget>
 

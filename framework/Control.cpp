@@ -1,6 +1,6 @@
-#include "Control.h"
+#include "framework/Control.h"
 
-#include "UnhandledException.h"
+#include "framework/UnhandledException.h"
 
 #include <QWidget>
 

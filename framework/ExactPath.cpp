@@ -1,4 +1,4 @@
-#include "ExactPath.h"
+#include "framework/ExactPath.h"
 
 #include <QFile>
 

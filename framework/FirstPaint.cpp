@@ -1,4 +1,4 @@
-#include "FirstPaint.h"
+#include "framework/FirstPaint.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
-#include "FolderItem.h"
+#include "framework/FolderItem.h"
 
-#include "MainBundle.h"
-#include "ShellQuoting.h"
+#include "framework/MainBundle.h"
+#include "framework/ShellQuoting.h"
 
 #include <QDir>
 #include <QFileInfo>

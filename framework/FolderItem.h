@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Checked.h"
+#include "framework/Checked.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
-#include "FolderItem.h"
-#include "Trash.h"
+#include "framework/FolderItem.h"
+#include "framework/Trash.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,3 +1,3 @@
-#include "Logging.h"
+#include "framework/Logging.h"
 
 Q_LOGGING_CATEGORY(LIRAMOND_LOG, "liramond")

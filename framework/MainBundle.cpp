@@ -1,7 +1,7 @@
-#include "MainBundle.h"
+#include "framework/MainBundle.h"
 
-#include "ExactPath.h"
-#include "Runtime.h"
+#include "framework/ExactPath.h"
+#include "framework/Runtime.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "MenuCommands.h"
+#include "framework/MenuCommands.h"
 
-#include "Application.h"
-#include "MenuItem.h"
-#include "Runtime.h"
-#include "UnhandledException.h"
-#include "Window.h"
+#include "framework/Application.h"
+#include "framework/MenuItem.h"
+#include "framework/Runtime.h"
+#include "framework/UnhandledException.h"
+#include "framework/Window.h"
 
 #include <QApplication>
 #include <QClipboard>

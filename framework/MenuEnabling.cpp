@@ -1,7 +1,7 @@
-#include "MenuEnabling.h"
+#include "framework/MenuEnabling.h"
 
-#include "MenuCommands.h"
-#include "MenuItem.h"
+#include "framework/MenuCommands.h"
+#include "framework/MenuItem.h"
 
 #include <QAction>
 #include <QApplication>

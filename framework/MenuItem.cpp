@@ -1,7 +1,7 @@
-#include "MenuItem.h"
+#include "framework/MenuItem.h"
 
-#include "MenuCommands.h"
-#include "MenuEnabling.h"
+#include "framework/MenuCommands.h"
+#include "framework/MenuEnabling.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,6 +1,6 @@
-#include "MessageDialog.h"
+#include "framework/MessageDialog.h"
 
-#include "Window.h"
+#include "framework/Window.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "PushButton.h"
+#include "framework/PushButton.h"
 
-#include "UnhandledException.h"
+#include "framework/UnhandledException.h"
 
 #include <QShortcut>
 

@@ -1,8 +1,12 @@
-#include "QuitSignals.h"
+#include "framework/QuitSignals.h"
+
+#include "framework/Logging.h"
 
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -66,10 +70,20 @@ void Watch() {
 
 QuitSignals::QuitSignals(std::function<void()> onQuitRequest)
     : m_onQuitRequest(std::move(onQuitRequest)) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0)
+    // Without both pipes the signals keep their default action: they end the program unsaved.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0) {
+        qCWarning(LIRAMOND_LOG) << "Quit signals are not handled: no signal pipe:"
+                                << std::strerror(errno);
         return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_watchdogPipe) != 0)
+    }
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_watchdogPipe) != 0) {
+        qCWarning(LIRAMOND_LOG) << "Quit signals are not handled: no watchdog pipe:"
+                                << std::strerror(errno);
+        ::close(g_signalPipe[0]);
+        ::close(g_signalPipe[1]);
+        g_signalPipe[0] = g_signalPipe[1] = -1;
         return;
+    }
     m_watchdog = std::thread(Watch);
     m_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {

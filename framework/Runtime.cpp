@@ -1,13 +1,13 @@
-#include "Runtime.h"
+#include "framework/Runtime.h"
 
-#include "Application.h"
-#include "ExactPath.h"
-#include "FirstPaint.h"
-#include "MainBundle.h"
-#include "QuitSignals.h"
-#include "SingleInstance.h"
-#include "SpecialFolder.h"
-#include "UnhandledException.h"
+#include "framework/Application.h"
+#include "framework/ExactPath.h"
+#include "framework/FirstPaint.h"
+#include "framework/MainBundle.h"
+#include "framework/QuitSignals.h"
+#include "framework/SingleInstance.h"
+#include "framework/SpecialFolder.h"
+#include "framework/UnhandledException.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
-#include "SaveDialog.h"
+#include "framework/SaveDialog.h"
 
-#include "Trash.h"
+#include "framework/Trash.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Checked.h"
-#include "FolderItem.h"
+#include "framework/Checked.h"
+#include "framework/FolderItem.h"
 
 #include <QFileDialog>
 

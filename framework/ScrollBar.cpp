@@ -1,7 +1,7 @@
-#include "ScrollBar.h"
+#include "framework/ScrollBar.h"
 
-#include "UnhandledException.h"
-#include "WheelNotches.h"
+#include "framework/UnhandledException.h"
+#include "framework/WheelNotches.h"
 
 #include <QWheelEvent>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ShellQuoting.h"
+#include "framework/ShellQuoting.h"
 
 namespace {
 bool IsSafe(QChar c) {

@@ -1,6 +1,6 @@
-#include "ShowURL.h"
+#include "framework/ShowURL.h"
 
-#include "Logging.h"
+#include "framework/Logging.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,6 +1,6 @@
-#include "SingleInstance.h"
+#include "framework/SingleInstance.h"
 
-#include "ExactPath.h"
+#include "framework/ExactPath.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

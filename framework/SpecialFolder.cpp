@@ -1,6 +1,6 @@
-#include "SpecialFolder.h"
+#include "framework/SpecialFolder.h"
 
-#include "ExactPath.h"
+#include "framework/ExactPath.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FolderItem.h"
+#include "framework/FolderItem.h"
 
 namespace SpecialFolder {
 // The user's application-data folder: $XDG_DATA_HOME when it is an absolute path, else

@@ -1,4 +1,4 @@
-#include "SystemLog.h"
+#include "framework/SystemLog.h"
 
 #include <syslog.h>
 

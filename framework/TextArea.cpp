@@ -1,6 +1,6 @@
-#include "TextArea.h"
+#include "framework/TextArea.h"
 
-#include "UnhandledException.h"
+#include "framework/UnhandledException.h"
 
 #include <QKeyEvent>
 #include <algorithm>

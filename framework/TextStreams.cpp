@@ -1,4 +1,4 @@
-#include "TextStreams.h"
+#include "framework/TextStreams.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
-#include "Trash.h"
+#include "framework/Trash.h"
 
-#include "SpecialFolder.h"
+#include "framework/SpecialFolder.h"
 
 #include <QDateTime>
 #include <QDir>

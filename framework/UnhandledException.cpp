@@ -1,8 +1,8 @@
-#include "UnhandledException.h"
+#include "framework/UnhandledException.h"
 
-#include "Exceptions.h"
-#include "Runtime.h"
-#include "SystemLog.h"
+#include "framework/Exceptions.h"
+#include "framework/Runtime.h"
+#include "framework/SystemLog.h"
 
 #include <QApplication>
 #include <QMessageBox>

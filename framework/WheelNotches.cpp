@@ -1,4 +1,4 @@
-#include "WheelNotches.h"
+#include "framework/WheelNotches.h"
 
 #include <QWheelEvent>
 

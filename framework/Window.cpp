@@ -1,9 +1,9 @@
-#include "Window.h"
+#include "framework/Window.h"
 
-#include "Application.h"
-#include "MenuItem.h"
-#include "Runtime.h"
-#include "UnhandledException.h"
+#include "framework/Application.h"
+#include "framework/MenuItem.h"
+#include "framework/Runtime.h"
+#include "framework/UnhandledException.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>

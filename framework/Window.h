@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Control.h"
-#include "Exceptions.h"
+#include "framework/Control.h"
+#include "framework/Exceptions.h"
 
 #include <QColor>
 #include <QMainWindow>

@@ -1,8 +1,8 @@
-#include "Manual.h"
+#include "help/Manual.h"
 
-#include "MainBundle.h"
-#include "ShowURL.h"
-#include "WebAddresses.h"
+#include "framework/MainBundle.h"
+#include "framework/ShowURL.h"
+#include "help/WebAddresses.h"
 #include "shell/App.h"
 #include "shell/Pictures.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Canvas.h"
-#include "Label.h"
-#include "PushButton.h"
-#include "Window.h"
-#include "htmlview/HTMLViewer.h"
+#include "framework/Canvas.h"
+#include "framework/Label.h"
+#include "framework/PushButton.h"
+#include "framework/Window.h"
+#include "plugins/htmlview/HTMLViewer.h"
 
 // The help window: the bundle's HTML manual under the maker's picture and postal address, with
 // buttons for the web site and the support form.

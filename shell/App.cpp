@@ -1,6 +1,6 @@
-#include "App.h"
+#include "shell/App.h"
 
-#include "Runtime.h"
+#include "framework/Runtime.h"
 
 App::App() = default;
 

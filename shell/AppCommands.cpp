@@ -1,8 +1,8 @@
-#include "App.h"
-#include "MessageDialog.h"
 #include "fonts/Module1.h"
 #include "fonts/Window1.h"
+#include "framework/MessageDialog.h"
 #include "help/Manual.h"
+#include "shell/App.h"
 
 bool App::WindowManual_Action() {
     Manual::Instance().Show();

@@ -1,6 +1,6 @@
-#include "DesktopIdentity.h"
+#include "shell/DesktopIdentity.h"
 
-#include "MainBundle.h"
+#include "framework/MainBundle.h"
 
 #include <QApplication>
 #include <QDirIterator>

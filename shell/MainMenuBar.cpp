@@ -1,6 +1,6 @@
-#include "MainMenuBar.h"
+#include "shell/MainMenuBar.h"
 
-#include "Exceptions.h"
+#include "framework/Exceptions.h"
 
 MainMenuBar& MainMenuBar::Instance() {
     // Built on first use; a builder that throws leaves nothing behind, so the next use retries.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MenuItem.h"
+#include "framework/MenuItem.h"
 
 // The application's one menu bar, shared by the application and the main window.
 class MainMenuBar : public MenuBar {

@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "shell/Pictures.h"
 
 namespace {
 // The format is known, so no reader guesses it (the help icon's name has no extension).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Picture.h"
+#include "framework/Picture.h"
 
 // The pictures the application carries; each is opened on first use and then kept. One that
 // cannot be opened is looked for again next time.

@@ -1,11 +1,11 @@
-#include "Startup.h"
+#include "shell/Startup.h"
 
-#include "App.h"
-#include "DesktopIdentity.h"
-#include "MainMenuBar.h"
-#include "Runtime.h"
-#include "UnhandledException.h"
 #include "fonts/Window1.h"
+#include "framework/Runtime.h"
+#include "framework/UnhandledException.h"
+#include "shell/App.h"
+#include "shell/DesktopIdentity.h"
+#include "shell/MainMenuBar.h"
 
 int Main() {
     try {

@@ -1,11 +1,11 @@
-#include "FolderItem.h"
-#include "MainWindowClicks.h"
-#include "Runtime.h"
-#include "SystemLog.h"
-#include "TestEnvironment.h"
-#include "UnhandledException.h"
 #include "fonts/Module1.h"
 #include "fonts/Window1.h"
+#include "framework/FolderItem.h"
+#include "framework/Runtime.h"
+#include "framework/SystemLog.h"
+#include "framework/UnhandledException.h"
+#include "tests/fixture/MainWindowClicks.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
-#include "MainWindowClicks.h"
-#include "Runtime.h"
-#include "SystemLog.h"
-#include "TestEnvironment.h"
 #include "fonts/Module1.h"
 #include "fonts/Window1.h"
+#include "framework/Runtime.h"
+#include "framework/SystemLog.h"
+#include "tests/fixture/MainWindowClicks.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QtTest>
 

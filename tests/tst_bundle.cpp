@@ -1,8 +1,8 @@
-#include "MainBundle.h"
-#include "Runtime.h"
-#include "TestEnvironment.h"
 #include "fonts/TPSF.h"
+#include "framework/MainBundle.h"
+#include "framework/Runtime.h"
 #include "shell/App.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QtTest>
 

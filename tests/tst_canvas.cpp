@@ -1,6 +1,6 @@
-#include "Canvas.h"
-#include "Runtime.h"
-#include "TestEnvironment.h"
+#include "framework/Canvas.h"
+#include "framework/Runtime.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QPainter>
 #include <QtTest>

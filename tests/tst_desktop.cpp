@@ -1,8 +1,8 @@
-#include "MainBundle.h"
-#include "RunningProgram.h"
-#include "Runtime.h"
-#include "TestEnvironment.h"
+#include "framework/MainBundle.h"
+#include "framework/Runtime.h"
 #include "shell/App.h"
+#include "tests/fixture/RunningProgram.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QGuiApplication>
 #include <QImage>

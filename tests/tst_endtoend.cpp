@@ -1,6 +1,6 @@
-#include "RunningProgram.h"
-#include "Runtime.h"
-#include "TestEnvironment.h"
+#include "framework/Runtime.h"
+#include "tests/fixture/RunningProgram.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QtTest>
 

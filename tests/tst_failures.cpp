@@ -1,10 +1,10 @@
-#include "FolderItem.h"
-#include "PushButton.h"
-#include "Runtime.h"
-#include "SystemLog.h"
-#include "TestEnvironment.h"
-#include "UnhandledException.h"
-#include "Window.h"
+#include "framework/FolderItem.h"
+#include "framework/PushButton.h"
+#include "framework/Runtime.h"
+#include "framework/SystemLog.h"
+#include "framework/UnhandledException.h"
+#include "framework/Window.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QMessageBox>
 #include <QtTest>

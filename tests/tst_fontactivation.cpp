@@ -1,8 +1,8 @@
-#include "FolderItem.h"
-#include "Runtime.h"
-#include "TestEnvironment.h"
-#include "fontactivation/FontActivation.h"
-#include "fontactivation/FontconfigCache.h"
+#include "framework/FolderItem.h"
+#include "framework/Runtime.h"
+#include "plugins/fontactivation/FontActivation.h"
+#include "plugins/fontactivation/FontconfigCache.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QFontDatabase>
 #include <QtTest>

@@ -1,7 +1,7 @@
-#include "Exceptions.h"
-#include "Runtime.h"
-#include "TestEnvironment.h"
-#include "UnhandledException.h"
+#include "framework/Exceptions.h"
+#include "framework/Runtime.h"
+#include "framework/UnhandledException.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QtTest>
 

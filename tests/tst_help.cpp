@@ -1,9 +1,9 @@
-#include "Runtime.h"
-#include "SystemLog.h"
-#include "TestEnvironment.h"
+#include "framework/Runtime.h"
+#include "framework/SystemLog.h"
 #include "help/Manual.h"
 #include "help/WebAddresses.h"
 #include "shell/MainMenuBar.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

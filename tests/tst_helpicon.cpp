@@ -1,7 +1,7 @@
-#include "Runtime.h"
-#include "TestEnvironment.h"
 #include "fonts/Window1.h"
+#include "framework/Runtime.h"
 #include "help/Manual.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QPointer>
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "Runtime.h"
-#include "TestEnvironment.h"
+#include "framework/Runtime.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
-#include "Runtime.h"
-#include "TestEnvironment.h"
 #include "fonts/Play.h"
 #include "fonts/Window1.h"
+#include "framework/Runtime.h"
 #include "help/Manual.h"
 #include "shell/App.h"
 #include "shell/MainMenuBar.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QClipboard>
 #include <QMenu>

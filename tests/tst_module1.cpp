@@ -1,11 +1,11 @@
-#include "Exceptions.h"
-#include "FolderItem.h"
-#include "Runtime.h"
-#include "SystemLog.h"
-#include "TestEnvironment.h"
 #include "fonts/Module1.h"
 #include "fonts/TPSF.h"
 #include "fonts/Window1.h"
+#include "framework/Exceptions.h"
+#include "framework/FolderItem.h"
+#include "framework/Runtime.h"
+#include "framework/SystemLog.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QtTest>
 #include <csignal>

@@ -1,6 +1,6 @@
-#include "Runtime.h"
-#include "TestEnvironment.h"
+#include "framework/Runtime.h"
 #include "shell/Pictures.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "Runtime.h"
-#include "SystemLog.h"
-#include "TestEnvironment.h"
 #include "fonts/Module1.h"
 #include "fonts/Window1.h"
+#include "framework/Runtime.h"
+#include "framework/SystemLog.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QtTest>
 

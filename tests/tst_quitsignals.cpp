@@ -1,11 +1,11 @@
-#include "MessageDialog.h"
-#include "Runtime.h"
-#include "SystemLog.h"
-#include "TestEnvironment.h"
-#include "UnhandledException.h"
 #include "fonts/Module1.h"
 #include "fonts/Window1.h"
+#include "framework/MessageDialog.h"
+#include "framework/Runtime.h"
+#include "framework/SystemLog.h"
+#include "framework/UnhandledException.h"
 #include "shell/App.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QtTest>
 #include <csignal>

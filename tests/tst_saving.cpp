@@ -1,11 +1,11 @@
-#include "FolderItem.h"
-#include "Runtime.h"
-#include "SaveDialog.h"
-#include "TestEnvironment.h"
 #include "fonts/FontTable.h"
 #include "fonts/Window1.h"
 #include "fonts/WindowOrtaneExtractFonts.h"
+#include "framework/FolderItem.h"
+#include "framework/Runtime.h"
+#include "framework/SaveDialog.h"
 #include "shell/MainMenuBar.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "FolderItem.h"
-#include "Runtime.h"
-#include "ShellQuoting.h"
-#include "TestEnvironment.h"
-#include "shellcommand/Shell.h"
+#include "framework/FolderItem.h"
+#include "framework/Runtime.h"
+#include "framework/ShellQuoting.h"
+#include "plugins/shellcommand/Shell.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
-#include "Runtime.h"
-#include "TestEnvironment.h"
 #include "fonts/Play.h"
 #include "fonts/Window1.h"
+#include "framework/Runtime.h"
 #include "shell/App.h"
 #include "shell/Pictures.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
-#include "Runtime.h"
-#include "TestEnvironment.h"
 #include "fonts/Window1.h"
+#include "framework/Runtime.h"
 #include "shell/App.h"
 #include "shell/MainMenuBar.h"
 #include "shell/Startup.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QtTest>
 

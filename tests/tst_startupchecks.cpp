@@ -1,9 +1,9 @@
-#include "ExactPath.h"
-#include "MainBundle.h"
-#include "Runtime.h"
-#include "SpecialFolder.h"
-#include "TestEnvironment.h"
+#include "framework/ExactPath.h"
+#include "framework/MainBundle.h"
+#include "framework/Runtime.h"
+#include "framework/SpecialFolder.h"
 #include "shell/Startup.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QMessageBox>
 #include <QtTest>

@@ -1,9 +1,9 @@
-#include "Runtime.h"
-#include "SystemLog.h"
-#include "TestEnvironment.h"
 #include "fonts/Module1.h"
 #include "fonts/Window1.h"
+#include "framework/Runtime.h"
+#include "framework/SystemLog.h"
 #include "shell/Startup.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "Runtime.h"
-#include "TestEnvironment.h"
 #include "fonts/Play.h"
 #include "fonts/Window1.h"
+#include "framework/Runtime.h"
 #include "shell/App.h"
+#include "tests/fixture/TestEnvironment.h"
 
 #include <QDirIterator>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
-#include "FontActivation.h"
+#include "plugins/fontactivation/FontActivation.h"
 
-#include "FontconfigCache.h"
-#include "MainBundle.h"
-#include "ProcessFonts.h"
-#include "UserFontLinks.h"
+#include "framework/MainBundle.h"
+#include "plugins/fontactivation/FontconfigCache.h"
+#include "plugins/fontactivation/ProcessFonts.h"
+#include "plugins/fontactivation/UserFontLinks.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "FontconfigCache.h"
+#include "plugins/fontactivation/FontconfigCache.h"
 
-#include "Logging.h"
+#include "framework/Logging.h"
 
 #include <QFile>
 #include <fontconfig/fontconfig.h>

@@ -1,6 +1,6 @@
-#include "ProcessFonts.h"
+#include "plugins/fontactivation/ProcessFonts.h"
 
-#include "FontconfigCache.h"
+#include "plugins/fontactivation/FontconfigCache.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
-#include "UserFontLinks.h"
+#include "plugins/fontactivation/UserFontLinks.h"
 
-#include "SpecialFolder.h"
+#include "framework/SpecialFolder.h"
 
 #include <QDir>
 #include <QFile>

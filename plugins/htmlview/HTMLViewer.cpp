@@ -1,6 +1,6 @@
-#include "HTMLViewer.h"
+#include "plugins/htmlview/HTMLViewer.h"
 
-#include "ShowURL.h"
+#include "framework/ShowURL.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "Shell.h"
+#include "plugins/shellcommand/Shell.h"
 
 #include <QProcess>
 
