@@ -6,7 +6,8 @@
 // batch, one Module1 call and one yield per file, the state file); the caption and the sheet
 // aside. Floor, in this process: the same n links made in the same folder, then one scan of that
 // folder into fontconfig's cache (deactivation: the links and the folder removed, its cache
-// removed). The two alternate, A B B A ..., and each pair gives one ratio. After every run a new
+// removed), then the same state file written whole through QSaveFile, as durable as the
+// program's. The two alternate, A B B A ..., and each pair gives one ratio. After every run a new
 // `fc-list` process must list exactly the n files (or none); its time is reported on its own.
 // At 120 and 1200 the files are copies of the twelve under new names, added to this process
 // first, as the framework adds the bundle's fonts at start-up.
@@ -35,6 +36,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
@@ -155,6 +157,15 @@ void FloorWork(const QStringList& files, bool activating) {
         QDir().rmdir(LinkFolder());
         FcDirCacheUnlink(Fc(folder), FcConfigGetCurrent());
     }
+    // The click's result includes the state, kept whole across a crash.
+    const QString stateFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') +
+        TPSF::BundleIdentifier();
+    QDir().mkpath(stateFolder);
+    QSaveFile state(stateFolder + QStringLiteral("/activated.txt"));
+    if (!state.open(QIODevice::WriteOnly) || state.write(activating ? "True\n" : "False\n") < 0 ||
+        !state.commit())
+        Fail(QStringLiteral("cannot write the state file (floor)"));
 }
 
 // Copies of the twelve under new names (hard links where the file system allows), added to
@@ -344,7 +355,7 @@ int main(int argc, char** argv) {
     Print(QStringLiteral("platform %1; times are medians, ratios medians of interleaved pairs")
               .arg(QGuiApplication::platformName()));
     Print(QStringLiteral("activation work (links, cache refresh, state file) against the floor "
-                         "(same links, one scan of the folder):"));
+                         "(same links, one scan of the folder, the state file):"));
     const QString bundleFonts = bundle + QStringLiteral("/Resources/appFonts");
     for (int count : counts)
         MeasureWork(count,
