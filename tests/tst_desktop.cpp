@@ -139,6 +139,8 @@ private slots:
         TestEnvironment::StartProgram();
         App().WindowManual_Action();
         QCOMPARE(QGuiApplication::desktopFileName(), m_identifier);
+        // The icon follows the first paint.
+        QTRY_VERIFY(!QApplication::windowIcon().isNull());
         const QString hicolor = Installed("share/icons/hicolor/");
         int windows = 0;
         for (QWidget* window : QApplication::topLevelWidgets()) {
