@@ -4,7 +4,7 @@
 
 namespace SpecialFolder {
 // The user's application-data folder: $XDG_DATA_HOME when it is an absolute path, else
-// $HOME/.local/share (XDG Base Directory specification); none when neither can be used.
+// $HOME/.local/share (the XDG Base Directory rules); none when neither can be used.
 Checked<FolderItem> ApplicationData();
 // Why the application-data folder cannot be used, empty when it can.
 QString ApplicationDataProblem();

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-// The user's Trash ($XDG_DATA_HOME/Trash, freedesktop.org Trash specification), where what the
+// The user's Trash ($XDG_DATA_HOME/Trash, as freedesktop.org lays it out), where what the
 // program replaces for the user goes instead of being removed for good. Qt 6.4's
 // QFile::moveToTrash loops for ever on a long name or a damaged Trash, and with no Trash folder
 // moves the item into the working directory; hence this small, careful version.
