@@ -1,13 +1,13 @@
 #include "framework/SingleInstance.h"
 
 #include "framework/ExactPath.h"
+#include "framework/Logging.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
-#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,7 +49,8 @@ SingleInstance::Outcome SingleInstance::Claim() {
     if (m_lock && m_lock->isLocked())
         return Outcome::First;
     if (m_lockPath.isEmpty()) {
-        std::fprintf(stderr, "No private runtime folder: another copy may run at the same time.\n");
+        qCWarning(LIRAMOND_LOG)
+            << "No private runtime folder: another copy may run at the same time";
         return Outcome::First;
     }
     m_lock = std::make_unique<QLockFile>(m_lockPath);
@@ -63,8 +64,8 @@ SingleInstance::Outcome SingleInstance::Claim() {
             return Outcome::First;
         }
         if (m_lock->error() != QLockFile::LockFailedError) {
-            std::fprintf(stderr, "Cannot lock %s: another copy may run at the same time.\n",
-                         qPrintable(m_lockPath));
+            qCWarning(LIRAMOND_LOG)
+                << "Cannot lock" << m_lockPath << "- another copy may run at the same time";
             return Outcome::First;
         }
         if (AskTheOther())
@@ -103,8 +104,7 @@ void SingleInstance::Listen() {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_socketPath)) {
-        std::fprintf(stderr, "Cannot listen on %s: %s\n", qPrintable(m_socketPath),
-                     qPrintable(m_server->errorString()));
+        qCWarning(LIRAMOND_LOG) << "Cannot listen on" << m_socketPath << m_server->errorString();
         return;
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
