@@ -21,7 +21,6 @@
 #include <QWidget>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <unistd.h>
 #include <utility>

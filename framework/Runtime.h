@@ -10,10 +10,11 @@ class Application;
 
 // The application's life: start, the application object, the event loop, quitting.
 namespace Runtime {
-// Creates the Qt application; call once, first. From then until Finish, an exit() from inside an
-// event loop (Qt's X connection ends the process that way when the display goes away) ends the
-// application as a quit does, without the display, with status 1 (or the status of a failure
-// already under way), and runs no destructor.
+// Creates the Qt application; call once, first. From then until Finish, an exit() during the
+// framework's initialization or from inside an event loop (Qt's X connection ends the process that
+// way when the display goes away) ends the application as a quit does, without the display and
+// without saving during start-up, with status 1 (or the status of a failure already under way),
+// and runs no destructor.
 void Start(int& argc, char** argv);
 void SetSupportsHiDPI(bool on);
 // Checks that the plug-in layer is usable in this process.

@@ -109,6 +109,8 @@ private slots:
             TestEnvironment::ReplaceState(TestEnvironment::OtherState(stateBefore));
             display.End();
             ExpectEnded(program.Process(), 1);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(Activated(StateText()), Activated(stateBefore));
         }
 
@@ -148,6 +150,8 @@ private slots:
         TestEnvironment::ReplaceState(TestEnvironment::OtherState(stateBefore));
         display.End();
         ExpectEnded(program.Process(), 1);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(StateText(), saved ? QByteArray("True\n") : QByteArray("False\n"));
     }
 
