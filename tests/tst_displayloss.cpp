@@ -3,6 +3,7 @@
 #include "framework/Runtime.h"
 #include "framework/UnhandledException.h"
 #include "shell/MainMenuBar.h"
+#include "shell/Startup.h"
 #include "tests/fixture/RunningProgram.h"
 #include "tests/fixture/TestEnvironment.h"
 
@@ -44,12 +45,31 @@ private:
     QProcess m_server;
 };
 
+// A child run of the program's start-up that stops before the main window is made: it says
+// "starting", then waits for a line on its standard input (sent once the display has gone).
+int RunStartingChild() {
+    EarlyStartup();
+    Runtime::RunFrameworkInitialization([] {
+        std::puts("starting");
+        std::fflush(stdout);
+        char line[16];
+        [[maybe_unused]] const char* read = std::fgets(line, sizeof line, stdin);
+        LateStartup();
+    });
+    const int status = Runtime::Run();
+    Runtime::Finish();
+    return status;
+}
+
 // A child run of the program's code in this test executable, with a dialog waiting for the
-// user when the display goes; it says "ready" once the dialog is up.
+// user when the display goes ("plain": none); it says "ready" once the dialog is up.
 int RunChild(int argc, char** argv) {
     Runtime::Start(argc, argv);
     Runtime::SetExecutablePath(TestEnvironment::BundleDir() + QStringLiteral("/bin/liramond"));
     QCoreApplication::setApplicationName(QStringLiteral("Liramond"));
+    const QByteArray mode = qgetenv(kChildMode);
+    if (mode == "start-up")
+        return RunStartingChild();
     TestEnvironment::StartProgram();
     auto* waiting = new QTimer(QCoreApplication::instance());
     QObject::connect(waiting, &QTimer::timeout, [waiting] {
@@ -60,7 +80,6 @@ int RunChild(int argc, char** argv) {
         std::fflush(stdout);
     });
     waiting->start(20);
-    const QByteArray mode = qgetenv(kChildMode);
     QTimer::singleShot(0, QCoreApplication::instance(), [mode] {
         if (mode == "about")
             MainMenuBar::Instance()
@@ -69,7 +88,7 @@ int RunChild(int argc, char** argv) {
                 ->trigger();
         else if (mode == "save dialog")
             Window1::Instance().FileSavethefontfiles_Action();
-        else // a failure: the unhandled-exception message is up, the application is ending
+        else if (mode == "failure") // the unhandled-exception message is up: the end has begun
             Runtime::Dispatch([] { throw IOException(QStringLiteral("A test failure.")); });
     });
     const int status = Runtime::Run();
@@ -153,6 +172,44 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(StateText(), saved ? QByteArray("True\n") : QByteArray("False\n"));
+    }
+
+    // Gone before the main window is made: the start ends with status 1 and saves nothing, and the
+    // next one works.
+    void aStartThatLosesTheDisplayEndsAndTheNextOneWorks() {
+        TestEnvironment::RunningProgram program(QCoreApplication::applicationFilePath());
+        program.SetVariable(kChildMode, QStringLiteral("start-up"));
+        {
+            OwnDisplay display;
+            const QString name = display.Start();
+            QVERIFY2(!name.isEmpty(), "Xvfb did not start");
+            program.SetVariable(QStringLiteral("DISPLAY"), name);
+            program.SetVariable(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            program.Launch("True\n");
+            QByteArray said;
+            while (!said.contains("starting") && program.Process().waitForReadyRead(15000))
+                said += program.Process().readAllStandardOutput();
+            QVERIFY2(said.contains("starting"), "the start did not begin");
+            // Text the start reads as not activated, and which no save writes.
+            TestEnvironment::ReplaceState("unread\n");
+            display.End();
+            program.Process().write("go\n");
+            ExpectEnded(program.Process(), 1);
+            if (QTest::currentTestFailed())
+                return;
+            // The user could change nothing yet: the state file is left as it was.
+            QCOMPARE(StateText(), QByteArray("unread\n"));
+        }
+
+        // The next start, in the same runtime folder.
+        program.SetVariable(kChildMode, QStringLiteral("plain"));
+        OwnDisplay display;
+        RunUp(program, display, "True\n");
+        if (QTest::currentTestFailed())
+            return;
+        program.Process().terminate();
+        ExpectEnded(program.Process(), 0);
+        QCOMPARE(StateText(), QByteArray("True\n"));
     }
 
 private:
