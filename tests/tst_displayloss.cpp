@@ -181,10 +181,9 @@ private slots:
         program.SetVariable(kChildMode, QStringLiteral("start-up"));
         {
             OwnDisplay display;
-            const QString name = display.Start();
-            QVERIFY2(!name.isEmpty(), "Xvfb did not start");
-            program.SetVariable(QStringLiteral("DISPLAY"), name);
-            program.SetVariable(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            UseDisplay(program, display);
+            if (QTest::currentTestFailed())
+                return;
             program.Launch("True\n");
             QByteArray said;
             while (!said.contains("starting") && program.Process().waitForReadyRead(15000))
@@ -217,13 +216,20 @@ private:
         return TestEnvironment::ReadFile(TestEnvironment::StateFile());
     }
 
-    static void RunUp(TestEnvironment::RunningProgram& program, OwnDisplay& display,
-                      const QByteArray& stateBefore) {
+    // Starts the display and has the program use it.
+    static void UseDisplay(TestEnvironment::RunningProgram& program, OwnDisplay& display) {
         const QString name = display.Start();
         QVERIFY2(!name.isEmpty(), "Xvfb did not start");
         program.SetVariable(QStringLiteral("DISPLAY"), name);
         program.SetVariable(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        program.Start(stateBefore);
+    }
+
+    // The program up on a display of its own, serving its event loop.
+    static void RunUp(TestEnvironment::RunningProgram& program, OwnDisplay& display,
+                      const QByteArray& stateBefore) {
+        UseDisplay(program, display);
+        if (!QTest::currentTestFailed())
+            program.Start(stateBefore);
     }
 
     static void ExpectEnded(QProcess& program, int status) {
