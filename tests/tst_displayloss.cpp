@@ -111,6 +111,12 @@ private slots:
             QSKIP("Xvfb is not installed");
     }
 
+    // The plain file a row put where the state folder belongs goes, whatever that row checked.
+    void cleanup() {
+        if (QFileInfo(TestEnvironment::StateFolder()).isFile())
+            QVERIFY(QFile::remove(TestEnvironment::StateFolder()));
+    }
+
     void theBuiltProgramEndsWithStatusOneAndSavesTheState_data() {
         QTest::addColumn<QByteArray>("stateBefore");
         QTest::newRow("activated") << QByteArray("True\n");
@@ -140,6 +146,21 @@ private slots:
             return;
         program.Process().terminate();
         ExpectEnded(program.Process(), 0);
+    }
+
+    // A state that cannot be saved is reported, and the end comes all the same.
+    void aStateThatCannotBeSavedDoesNotHoldTheEnd() {
+        TestEnvironment::RunningProgram program(TestEnvironment::BundleDir() + "/bin/liramond");
+        OwnDisplay display;
+        RunUp(program, display, "True\n");
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(QDir(TestEnvironment::StateFolder()).removeRecursively());
+        QFile inTheWay(TestEnvironment::StateFolder());
+        QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+        inTheWay.close();
+        display.End();
+        ExpectEnded(program.Process(), 1);
     }
 
     void aDialogWaitingForTheUserDoesNotHoldTheEnd_data() {
