@@ -3,6 +3,7 @@
 #include "framework/Application.h"
 #include "framework/ExactPath.h"
 #include "framework/FirstPaint.h"
+#include "framework/Logging.h"
 #include "framework/MainBundle.h"
 #include "framework/QuitSignals.h"
 #include "framework/SingleInstance.h"
@@ -15,6 +16,7 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
 #include <QWidget>
 #include <climits>
@@ -44,13 +46,18 @@ struct State {
     std::optional<QString> executablePath;
     bool quitting = false;
     bool endingOnSignal = false;
+    bool displayGone = false;
+    // The framework's initialization is under way: the user has changed nothing yet.
+    bool startingUp = false;
     // Set when the application ended before its event loop ran: the loop is then not entered.
     bool endedBeforeLoop = false;
     int exitStatus = 0;
 };
 
 State& TheState() {
-    static State state;
+    // Never destroyed: when the process ends through exit() while the application runs, no
+    // static destructor may destroy the application after its display has gone.
+    static State& state = *new State;
     return state;
 }
 
@@ -150,6 +157,64 @@ void EndOnSignal() {
         Runtime::Quit(0);
 }
 
+// The quit's first step: CancelClose, raised once. False when the application stays.
+bool CloseApplication(int exitCode) {
+    State& state = TheState();
+    state.quitting = true;
+    if (Application* app = Runtime::AppObject()) {
+        if (Runtime::Dispatch([app] { return app->Event_CancelClose(); })) {
+            state.quitting = false;
+            return false;
+        }
+    }
+    if (state.exitStatus == 0)
+        state.exitStatus = exitCode;
+    return true;
+}
+
+// Qt's X connection ends the process with exit(1) when the display goes away, from inside event
+// processing or from a window being made; static destructors would then take the application
+// down without its display. Instead the application ends as a quit does, minus the windows (there
+// is nothing left to close them on), and the process ends before any destructor runs. A quit or a
+// failure already under way keeps its course: nothing is saved twice, and a failure keeps its
+// status. During start-up there is nothing to save yet.
+[[noreturn]] void EndWithoutDisplay() {
+    State& state = TheState();
+    state.displayGone = true;
+    qCWarning(LIRAMOND_LOG) << "The display has gone: the application ends.";
+    if (!state.quitting && !state.startingUp)
+        CloseApplication(1);
+    // The next start finds the one-copy lock and socket free.
+    state.singleInstance.reset();
+    std::fflush(nullptr);
+    ::_exit(state.exitStatus != 0 ? state.exitStatus : 1);
+}
+
+// exit() destroys the calling thread's thread_local objects before any static object and before
+// any atexit function, so this watch runs first, with everything the quit needs still alive.
+// Only an exit() of this process's main thread during start-up or from inside an event loop is
+// taken for the display's loss; the program's own return from main() happens outside both.
+class ExitWatch {
+public:
+    ExitWatch()
+        : m_process(::getpid()) {}
+    ~ExitWatch() {
+        const State& state = TheState();
+        if (::getpid() == m_process && state.qtApp &&
+            (state.startingUp || QThread::currentThread()->loopLevel() > 0))
+            EndWithoutDisplay();
+    }
+    ExitWatch(const ExitWatch&) = delete;
+    ExitWatch& operator=(const ExitWatch&) = delete;
+
+private:
+    pid_t m_process;
+};
+
+void WatchExit() {
+    thread_local ExitWatch watch;
+}
+
 void AddApplicationFonts() {
     const QString fontsPath = MainBundle::ApplicationFontsPath();
     if (fontsPath.isEmpty())
@@ -168,6 +233,7 @@ void Start(int& argc, char** argv) {
     SpecialFolder::SettleEnvironment();
     state.qtApp = std::make_unique<GuardedApplication>(argc, argv);
     state.qtApp->setQuitOnLastWindowClosed(false);
+    WatchExit();
     state.quitSignals = std::make_unique<QuitSignals>(EndOnSignal);
 }
 
@@ -188,6 +254,9 @@ Application* AppObject() {
 }
 
 void RunFrameworkInitialization(const std::function<void()>& lateStartup) {
+    State& state = TheState();
+    state.startingUp = true;
+    const auto started = qScopeGuard([&state] { state.startingUp = false; });
     if (!ReadyToStart())
         return;
     // The first window needs none of the bundle's fonts, and adding them clears Qt's font cache:
@@ -221,17 +290,8 @@ void DoEvents() {
 
 void Quit(int exitCode) {
     State& state = TheState();
-    if (state.quitting)
+    if (state.quitting || !CloseApplication(exitCode))
         return;
-    state.quitting = true;
-    if (Application* app = AppObject()) {
-        if (Dispatch([app] { return app->Event_CancelClose(); })) {
-            state.quitting = false;
-            return;
-        }
-    }
-    if (state.exitStatus == 0)
-        state.exitStatus = exitCode;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible())
             window->close();
@@ -243,7 +303,7 @@ bool IsQuitting() {
 }
 
 bool IsEndingOnSignal() {
-    return TheState().endingOnSignal;
+    return TheState().endingOnSignal || TheState().displayGone;
 }
 
 int ExitStatus() {

@@ -10,7 +10,11 @@ class Application;
 
 // The application's life: start, the application object, the event loop, quitting.
 namespace Runtime {
-// Creates the Qt application; call once, first.
+// Creates the Qt application; call once, first. From then until Finish, an exit() during the
+// framework's initialization or from inside an event loop (Qt's X connection ends the process that
+// way when the display goes away) ends the application as a quit does, without the display and
+// without saving during start-up, with status 1 (or the status of a failure already under way),
+// and runs no destructor.
 void Start(int& argc, char** argv);
 void SetSupportsHiDPI(bool on);
 // Checks that the plug-in layer is usable in this process.
@@ -33,7 +37,8 @@ void DoEvents();
 // event loop ends with the code.
 void Quit(int exitCode = 0);
 bool IsQuitting();
-// A quit signal is being handled: nothing may wait for the user any more.
+// A quit signal is being handled, or the display has gone: nothing may wait for the user any
+// more.
 bool IsEndingOnSignal();
 // The application will end after a failure, with the status and without the CancelClose event;
 // SetExitStatus then ends the event loop.

@@ -72,8 +72,10 @@ private slots:
         QFETCH(bool, activated);
         Window1::Instance();
         Module1::Activated = activated;
-        QTimer::singleShot(0, [] { Choose("FileQuit"); });
-        QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+        // The timers go with this row: a guard left pending must not end a later row's loop.
+        QObject row;
+        QTimer::singleShot(0, &row, [] { Choose("FileQuit"); });
+        QTimer::singleShot(10000, &row, [] { QCoreApplication::exit(99); });
         QCOMPARE(Runtime::Run(), 0);
         QVERIFY(!Window::FindInstance<Window1>());
         QCOMPARE(StateText().contains("True"), activated);

@@ -4,7 +4,8 @@
 
 #include <QtTest>
 
-// The built executable itself, in this test's temporary HOME.
+// The built executable itself, in this test's temporary HOME. While it runs, the other state is
+// written over the state file: only the save at quit brings back the state it started with.
 class EndToEndTest : public QObject {
     Q_OBJECT
 private slots:

@@ -1,4 +1,5 @@
 #include "framework/Runtime.h"
+#include "tests/fixture/RunningProgram.h"
 #include "tests/fixture/TestEnvironment.h"
 
 #include <QtTest>
@@ -90,8 +91,8 @@ private slots:
         StartInstalled(program, start);
         const QString state = TestEnvironment::DataHome() + "/" + kStateFolder;
         QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo(state).isDir(), program.readAll().constData(), 30000);
-        QTest::qWait(200);
-        QCOMPARE(program.state(), QProcess::Running);
+        QVERIFY2(TestEnvironment::WaitUntilServing(qEnvironmentVariable("XDG_RUNTIME_DIR"), 30000),
+                 program.readAll().constData());
         program.terminate();
         QVERIFY(program.waitForFinished(15000));
         QCOMPARE(program.exitCode(), 0);
