@@ -20,6 +20,7 @@
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -655,6 +656,51 @@ private slots:
         QCOMPARE(item.LastErrorCode(), 0);
         QCOMPARE(Contents(destination), Contents(source));
         QCOMPARE(Entries(place), QStringList{"Liramond"});
+    }
+
+    // What happens to the destination while the copy is made: an item that appears there goes
+    // to the Trash, never overwritten; a Trash that cannot take the information file (a full
+    // disk) replaces nothing, says the true cause, and leaves no information file behind.
+    void theDestinationChangingMidwayIsNeverOverwritten_data() {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("an empty folder appears at the destination") << false;
+        QTest::newRow("the disk fills as the Trash's information is written") << true;
+    }
+    void theDestinationChangingMidwayIsNeverOverwritten() {
+        QFETCH(bool, fullDisk);
+        QDir(TrashFolder()).removeRecursively();
+        QTemporaryDir place(TestEnvironment::Home() + QStringLiteral("/place-XXXXXX"));
+        const QString destination = place.filePath(QStringLiteral("Liramond"));
+        std::optional<FileSizeLimit> limit;
+        if (fullDisk)
+            QVERIFY(QDir().mkpath(destination + QStringLiteral("/kept")));
+        const auto before = Contents(destination);
+        int copied = 0;
+        FolderItem::SetCopyStepHook([&](FolderItem::CopyStep step) {
+            if (step == FolderItem::CopyStep::FileCopied && ++copied == 1 && !fullDisk)
+                QDir().mkdir(destination);
+            if (step == FolderItem::CopyStep::TrashInfoMade && fullDisk)
+                limit.emplace(0);
+        });
+        const auto noHook = qScopeGuard([] { FolderItem::SetCopyStepHook({}); });
+        FolderItem source(SourceFolder());
+
+        source.CopyFileTo(FolderItem(destination));
+        limit.reset();
+
+        QCOMPARE(Entries(place.path()), QStringList{"Liramond"});
+        if (fullDisk) {
+            QCOMPARE(source.LastErrorCode(), EFBIG);
+            QVERIFY2(source.LastErrorMessage().contains(QStringLiteral("File too large")),
+                     qPrintable(source.LastErrorMessage()));
+            QCOMPARE(Contents(destination), before);
+            QCOMPARE(Entries(TrashFolder() + QStringLiteral("/info")), QStringList());
+            QCOMPARE(Entries(TrashFolder() + QStringLiteral("/files")), QStringList());
+        } else {
+            QCOMPARE(source.LastErrorMessage(), QString());
+            QCOMPARE(Contents(destination), Contents(SourceFolder()));
+            QVERIFY(QFileInfo(TrashedFrom(destination)).isDir());
+        }
     }
 
     // A quit signal at any point of a save over a folder: the destination holds the old folder
