@@ -36,10 +36,10 @@ public:
 
     // Points of a copy where tests act (send a signal, say) to see what a quit there leaves.
     enum class CopyStep {
-        FileCopied,       // a file is complete; the next is not begun
-        BlockCopied,      // a block of a file is written; more may follow
-        TrashInfoMade,    // replacing: the Trash's information file exists, not yet written
-        MovedToTrash,     // replacing: what was there is in the Trash; the copy is still hidden
+        FileCopied,    // a file is complete; the next is not begun
+        BlockCopied,   // a block of a file is written; more may follow
+        TrashInfoMade, // replacing: the Trash's information file exists, not yet written
+        MovedToTrash,  // replacing: what was there is in the Trash; the copy is still hidden
     };
     static void SetCopyStepHook(std::function<void(CopyStep)> hook);
     int LastErrorCode() const { return m_lastErrorCode; }

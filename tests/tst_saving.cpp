@@ -255,7 +255,6 @@ private:
     rlimit m_saved{};
 };
 
-
 // A run of the program in a child process that saves the font folder over an existing one and
 // takes quit signals at one point of the save: "<step> <occurrence> <then> <signal>...". Then
 // says what the hook does after the signals: "go" on, or wait for a line on standard input.
@@ -717,13 +716,13 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<Outcome>("outcome");
         const QList<int> term{SIGTERM};
-        QTest::newRow("between files") << Step::FileCopied << 3 << term << "go" << 0
-                                       << Outcome::Kept;
+        QTest::newRow("between files")
+            << Step::FileCopied << 3 << term << "go" << 0 << Outcome::Kept;
         QTest::newRow("between files, second signal")
             << Step::FileCopied << 3 << QList<int>{SIGTERM, SIGINT} << "go" << 128 + SIGINT
             << Outcome::Kept;
-        QTest::newRow("inside a file") << Step::BlockCopied << 1 << QList<int>{SIGHUP} << "go"
-                                       << 0 << Outcome::Kept;
+        QTest::newRow("inside a file")
+            << Step::BlockCopied << 1 << QList<int>{SIGHUP} << "go" << 0 << Outcome::Kept;
         QTest::newRow("inside a file, second signal")
             << Step::BlockCopied << 1 << QList<int>{SIGTERM, SIGTERM} << "go" << 128 + SIGTERM
             << Outcome::Kept;
@@ -732,17 +731,16 @@ private slots:
         QTest::newRow("writing the Trash's information, second signal")
             << Step::TrashInfoMade << 1 << QList<int>{SIGTERM, SIGTERM} << "go" << 128 + SIGTERM
             << Outcome::Replaced;
-        QTest::newRow("final rename") << Step::MovedToTrash << 1 << term << "go" << 0
-                                      << Outcome::Replaced;
+        QTest::newRow("final rename")
+            << Step::MovedToTrash << 1 << term << "go" << 0 << Outcome::Replaced;
         QTest::newRow("final rename, second signal")
             << Step::MovedToTrash << 1 << QList<int>{SIGTERM, SIGHUP} << "go" << 128 + SIGHUP
             << Outcome::Replaced;
         QTest::newRow("final rename outlasting the grace")
             << Step::MovedToTrash << 1 << term << "wait for the watchdog" << 128 + SIGTERM
             << Outcome::Replaced;
-        QTest::newRow("final rename that never ends") << Step::MovedToTrash << 1 << term
-                                                      << "wait for ever" << 128 + SIGTERM
-                                                      << Outcome::Cut;
+        QTest::newRow("final rename that never ends")
+            << Step::MovedToTrash << 1 << term << "wait for ever" << 128 + SIGTERM << Outcome::Cut;
     }
     void aQuitDuringASaveLeavesNothingHalfDone() {
         QFETCH(FolderItem::CopyStep, step);
@@ -787,8 +785,7 @@ private slots:
         QVERIFY2(child.exitCode() == status, errors.constData());
         if (status == 0) {
             QCOMPARE(child.readAllStandardOutput(), QByteArray("messages: 0\n"));
-            QCOMPARE(TestEnvironment::ReadFile(TestEnvironment::StateFile()),
-                     QByteArray("True\n"));
+            QCOMPARE(TestEnvironment::ReadFile(TestEnvironment::StateFile()), QByteArray("True\n"));
         }
         if (outcome == Outcome::Cut) {
             QVERIFY2(errors.contains("The work under way did not finish in time"),
