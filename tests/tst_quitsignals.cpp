@@ -52,7 +52,7 @@ int RunStuckChild(int argc, char** argv) {
         return QCoreApplication::exec();
     }
     Runtime::Start(argc, argv);
-    QTimer::singleShot(0, [mode] {
+    QTimer::singleShot(0, QCoreApplication::instance(), [mode] {
         std::puts("ready");
         std::fflush(stdout);
         if (mode == "blocked")
