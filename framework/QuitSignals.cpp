@@ -95,7 +95,6 @@ char Next(int fd, std::optional<Clock::time_point> deadline) {
 }
 
 void Watch(int graceMs) {
-    Clock::time_point armedAt;
     std::optional<Clock::time_point> deadline;
     bool graceOver = false;
     for (;;) {
@@ -103,8 +102,7 @@ void Watch(int graceMs) {
         case kStop:
             return;
         case kArm:
-            armedAt = Clock::now();
-            deadline = armedAt + std::chrono::milliseconds(graceMs);
+            deadline = Clock::now() + std::chrono::milliseconds(graceMs);
             graceOver = false;
             break;
         case kStandDown:
@@ -121,7 +119,9 @@ void Watch(int graceMs) {
                                       "the work under way is done.\n"
                                     : "The quit request did not finish in time; ending now.\n");
             EndUnlessHeld(status);
-            deadline = armedAt + std::chrono::milliseconds(graceMs + QuitSignals::kHoldMs);
+            // From now, not from the signal: a process stopped (SIGSTOP) past both bounds
+            // still lets the work under way finish once it runs again.
+            deadline = Clock::now() + std::chrono::milliseconds(QuitSignals::kHoldMs);
             break;
         }
         default:

@@ -292,7 +292,8 @@ int RunInterruptedSave(int argc, char** argv) {
         QTest::mouseClick(&Window1::Instance().PBExtractFontFiles(), Qt::LeftButton);
     });
     const int status = Runtime::Run();
-    std::printf("messages: %d\n", int(answerer.seen.messages.size()));
+    for (const QString& message : answerer.seen.messages) // none is expected
+        std::printf("message: %s\n", qPrintable(message));
     Runtime::Finish();
     return status;
 }
@@ -784,7 +785,7 @@ private slots:
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QVERIFY2(child.exitCode() == status, errors.constData());
         if (status == 0) {
-            QCOMPARE(child.readAllStandardOutput(), QByteArray("messages: 0\n"));
+            QCOMPARE(child.readAllStandardOutput(), QByteArray());
             QCOMPARE(TestEnvironment::ReadFile(TestEnvironment::StateFile()), QByteArray("True\n"));
         }
         if (outcome == Outcome::Cut) {
