@@ -33,6 +33,8 @@ public:
     // signal cancels the copy (ECANCELED) and leaves things as they were, unless it comes while
     // the copy is being put in place: that step completes first.
     void CopyFileTo(const FolderItem& destination);
+    int LastErrorCode() const { return m_lastErrorCode; }
+    QString LastErrorMessage() const { return m_lastErrorMessage; }
 
     // Points of a copy where tests act (send a signal, say) to see what a quit there leaves.
     enum class CopyStep {
@@ -42,8 +44,6 @@ public:
         MovedToTrash,  // replacing: what was there is in the Trash; the copy is still hidden
     };
     static void SetCopyStepHook(std::function<void(CopyStep)> hook);
-    int LastErrorCode() const { return m_lastErrorCode; }
-    QString LastErrorMessage() const { return m_lastErrorMessage; }
 
     bool operator==(const FolderItem& other) const { return m_path == other.m_path; }
 

@@ -45,12 +45,11 @@ void Say(const char* message) {
 // Ends the process with the status now, or, while a hold is under way, as soon as it ends.
 // Async-signal-safe. The store comes before the look at the holds, and a hold's end drops the
 // count before it looks at the status, so one side always sees the other.
-bool EndUnlessHeld(int status) {
+void EndUnlessHeld(int status) {
     int none = 0;
     g_endStatus.compare_exchange_strong(none, status);
-    if (g_holds.load() != 0)
-        return false;
-    ::_exit(g_endStatus.load());
+    if (g_holds.load() == 0)
+        ::_exit(g_endStatus.load());
 }
 
 // Only async-signal-safe work here: bytes into the pipes, never blocking (a full pipe already
