@@ -256,8 +256,8 @@ private:
 };
 
 // A run of the program in a child process that saves the font folder over an existing one and
-// takes quit signals at one point of the save: "<step> <occurrence> <then> <signal>...". Then
-// says what the hook does after the signals: "go" on, or wait for a line on standard input.
+// takes quit signals at one point of the save, as "<step> <occurrence> <then> <signal>...":
+// after the signals, the copy goes on at once ("go") or once a line comes on its input ("wait").
 const char* const kInterruptedSave = "LIRAMOND_INTERRUPTED_SAVE";
 const char* const kInterruptedPlace = "LIRAMOND_INTERRUPTED_PLACE";
 
