@@ -15,9 +15,10 @@ class QuitSignals : public QObject {
 public:
     static constexpr int kGraceMs = 800;
     // How much longer the watchdog waits for a hold to end: whatever happens, the process ends
-    // within kGraceMs + kHoldMs of the signal.
+    // within kGraceMs + kHoldMs of the signal (of running time: a stopped process waits).
     static constexpr int kHoldMs = 1000;
 
+    // Tests give a longer grace, to tell the watchdog's end from a second signal's.
     explicit QuitSignals(std::function<void()> onQuitRequest, int graceMs = kGraceMs);
     ~QuitSignals() override;
 
