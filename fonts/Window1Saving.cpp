@@ -4,6 +4,8 @@
 #include "framework/MessageDialog.h"
 #include "framework/SaveDialog.h"
 
+#include <cerrno>
+
 void Window1::PBExtractFontFiles_Action(PushButton&) {
     WindowOrtaneExtractFonts::Instance().ShowWithin(*this);
     FolderItem source = TPSF::Resources()->Child(QStringLiteral("appfonts"), true);
@@ -15,8 +17,9 @@ void Window1::PBExtractFontFiles_Action(PushButton&) {
     if (auto* notice = Window::FindInstance<WindowOrtaneExtractFonts>())
         notice->Close();
 
-    // A failed copy leaves nothing behind; the user learns what went wrong.
-    if (destination && source.LastErrorCode() != 0) {
+    // A failed copy leaves nothing behind; the user learns what went wrong. One stopped by a
+    // quit signal says nothing: the program is ending.
+    if (destination && source.LastErrorCode() != 0 && source.LastErrorCode() != ECANCELED) {
         MessageDialog dialog;
         dialog.Icon = MessageDialog::IconKind::Caution;
         dialog.Message = QStringLiteral("The font files could not be saved to %1.")

@@ -14,13 +14,33 @@ class QuitSignals : public QObject {
     Q_OBJECT
 public:
     static constexpr int kGraceMs = 800;
+    // How much longer the watchdog waits for a hold to end: whatever happens, the process ends
+    // within kGraceMs + kHoldMs of the signal (of running time: a stopped process waits).
+    static constexpr int kHoldMs = 1000;
 
-    explicit QuitSignals(std::function<void()> onQuitRequest);
+    // Tests give a longer grace, to tell the watchdog's end from a second signal's.
+    explicit QuitSignals(std::function<void()> onQuitRequest, int graceMs = kGraceMs);
     ~QuitSignals() override;
 
     // The quit has finished the event loop: the watchdog stands down, and the next signal is a
     // first one again.
     void QuitDone();
+
+    // A quit signal has come and its quit has not finished: work that keeps the event loop
+    // waiting stops, and undoes what it did.
+    static bool Pending();
+
+    // While one lives, work is under way that must finish or be undone as a whole (a folder put
+    // in place of another): a second signal or the watchdog does not end the process in its
+    // middle but as soon as the last hold goes; the watchdog no later than kHoldMs after its
+    // grace ran out.
+    class Hold {
+    public:
+        Hold();
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
 
 private:
     std::function<void()> m_onQuitRequest;

@@ -1,6 +1,7 @@
 #include "framework/Trash.h"
 
 #include "framework/SpecialFolder.h"
+#include "framework/SystemFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,27 +17,25 @@
 
 namespace {
 
-QByteArray Native(const QString& path) {
-    return QFile::encodeName(path);
-}
+using SystemFiles::IsThere;
+using SystemFiles::Native;
+using SystemFiles::RenameNoReplace;
 
-bool IsThere(const QByteArray& path) {
+// Every missing folder of the path, made for the owner alone; errno says why when it fails.
+bool MakePath(const QString& path) {
     struct stat info;
-    return ::lstat(path.constData(), &info) == 0;
-}
-
-// Never over an existing item, whatever the file system.
-bool RenameNoReplace(const QByteArray& from, const QByteArray& to) {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without the flag: checked just before instead.
-    if (IsThere(to)) {
-        errno = EEXIST;
+    if (::stat(Native(path).constData(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return true;
+        errno = ENOTDIR;
         return false;
     }
-    return ::rename(from.constData(), to.constData()) == 0;
+    if (errno != ENOENT)
+        return false;
+    const QString parent = QFileInfo(path).path();
+    if (parent != path && !MakePath(parent))
+        return false;
+    return ::mkdir(Native(path).constData(), 0700) == 0 || errno == EEXIST;
 }
 
 // The folder, made for the owner alone when it is missing; anything else in its place fails.
@@ -72,16 +71,7 @@ QByteArray Information(const QString& path) {
 }
 
 bool WriteAll(int fd, const QByteArray& bytes) {
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += n;
-    }
-    return ::fsync(fd) == 0;
+    return SystemFiles::WriteAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
 }
 
 QString CanonicalHome(const QString& home) {
@@ -92,7 +82,8 @@ QString CanonicalHome(const QString& home) {
 
 namespace Trash {
 
-std::optional<Trashed> MoveToTrash(const QString& path, Failure& failure) {
+std::optional<Trashed> MoveToTrash(const QString& path, Failure& failure,
+                                   const std::function<void()>& infoMade) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (!IsThere(Native(absolute))) {
         failure = {ENOENT, QStringLiteral("Cannot find %1").arg(absolute)};
@@ -106,7 +97,7 @@ std::optional<Trashed> MoveToTrash(const QString& path, Failure& failure) {
     const QString trash = data->NativePath() + QStringLiteral("/Trash");
     const QString files = trash + QStringLiteral("/files");
     const QString info = trash + QStringLiteral("/info");
-    if (!QDir().mkpath(data->NativePath())) {
+    if (!MakePath(data->NativePath())) {
         failure = {errno, QStringLiteral("Cannot make the folder %1").arg(data->NativePath())};
         return std::nullopt;
     }
@@ -129,6 +120,8 @@ std::optional<Trashed> MoveToTrash(const QString& path, Failure& failure) {
             failure = {errno, QStringLiteral("Cannot write in the Trash folder %1").arg(info)};
             return std::nullopt;
         }
+        if (infoMade)
+            infoMade();
         const bool written = WriteAll(fd, Information(absolute));
         const int writeError = errno;
         ::close(fd);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The user's Trash ($XDG_DATA_HOME/Trash, as freedesktop.org lays it out), where what the
@@ -20,8 +21,10 @@ struct Failure {
 };
 
 // Moves the item at the path (a link there, not what it points to) into the Trash, with its
-// information file. On failure nothing has moved and the result is empty.
-std::optional<Trashed> MoveToTrash(const QString& path, Failure& failure);
+// information file. On failure nothing has moved and the result is empty. infoMade, when given,
+// runs once the information file exists and before it is written: tests interrupt the move there.
+std::optional<Trashed> MoveToTrash(const QString& path, Failure& failure,
+                                   const std::function<void()>& infoMade = {});
 
 // Moves a trashed item back to its place and removes its information file.
 bool PutBack(const Trashed& trashed, const QString& path);

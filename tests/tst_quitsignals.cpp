@@ -1,6 +1,7 @@
 #include "fonts/Module1.h"
 #include "fonts/Window1.h"
 #include "framework/MessageDialog.h"
+#include "framework/QuitSignals.h"
 #include "framework/Runtime.h"
 #include "framework/SystemLog.h"
 #include "framework/UnhandledException.h"
@@ -32,11 +33,26 @@ void OpenDialog(const QString& kind) {
 }
 
 // A child process whose event loop never finishes the quit: only the watchdog or a second
-// signal can end it.
+// signal can end it. A patient one has a watchdog that waits an hour and says when its quit
+// request came: only a second signal ends it within a test.
 int RunStuckChild(int argc, char** argv) {
-    Runtime::Start(argc, argv);
     const QByteArray mode = qgetenv(kChildMode);
-    QTimer::singleShot(0, [mode] {
+    if (mode == "patient") {
+        QCoreApplication application(argc, argv);
+        const QuitSignals quitSignals(
+            [] {
+                std::puts("quit requested");
+                std::fflush(stdout);
+            },
+            60 * 60 * 1000);
+        QTimer::singleShot(0, &application, [] {
+            std::puts("ready");
+            std::fflush(stdout);
+        });
+        return QCoreApplication::exec();
+    }
+    Runtime::Start(argc, argv);
+    QTimer::singleShot(0, QCoreApplication::instance(), [mode] {
         std::puts("ready");
         std::fflush(stdout);
         if (mode == "blocked")
@@ -87,17 +103,19 @@ private slots:
         }
         const TestEnvironment::CapturedLog log;
 
-        QTimer::singleShot(0, [dialog] { OpenDialog(dialog); });
+        // Timers that outlive this row must not end a later row's run.
+        const QObject rowGuard;
+        QTimer::singleShot(0, &rowGuard, [dialog] { OpenDialog(dialog); });
         bool signalled = false;
         QTimer waitForDialog;
-        connect(&waitForDialog, &QTimer::timeout, [&] {
+        connect(&waitForDialog, &QTimer::timeout, &rowGuard, [&] {
             if (signalled || !QApplication::activeModalWidget())
                 return;
             signalled = true;
             ::kill(::getpid(), signal);
         });
         waitForDialog.start(20);
-        QTimer::singleShot(20000, [] { QCoreApplication::exit(99); }); // a hang fails, not waits
+        QTimer::singleShot(20000, &rowGuard, [] { QCoreApplication::exit(99); }); // a hang fails
         const int ended = Runtime::Run();
 
         QVERIFY(signalled);
@@ -113,18 +131,26 @@ private slots:
     }
 
     // A quit that cannot finish (a handler that never returns, a loop that keeps running)
-    // still ends the process, and so does a second signal.
+    // still ends the process through the watchdog, which says so; a second signal ends it at
+    // once, whatever the watchdog's grace, with that signal's status.
     void aStuckQuitStillEndsTheProcess_data() {
         QTest::addColumn<QByteArray>("mode");
         QTest::addColumn<QList<int>>("sent");
-        QTest::newRow("blocked handler") << QByteArray("blocked") << QList<int>{SIGTERM};
-        QTest::newRow("loop that keeps running") << QByteArray("busy") << QList<int>{SIGHUP};
-        QTest::newRow("second signal") << QByteArray("busy") << QList<int>{SIGINT, SIGTERM};
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("byWatchdog");
+        QTest::newRow("blocked handler")
+            << QByteArray("blocked") << QList<int>{SIGTERM} << 128 + SIGTERM << true;
+        QTest::newRow("loop that keeps running")
+            << QByteArray("busy") << QList<int>{SIGHUP} << 128 + SIGHUP << true;
+        QTest::newRow("a second signal ends at once")
+            << QByteArray("patient") << QList<int>{SIGINT, SIGTERM} << 128 + SIGTERM << false;
     }
 
     void aStuckQuitStillEndsTheProcess() {
         QFETCH(QByteArray, mode);
         QFETCH(QList<int>, sent);
+        QFETCH(int, status);
+        QFETCH(bool, byWatchdog);
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kChildMode, QString::fromLatin1(mode));
@@ -132,14 +158,18 @@ private slots:
         child.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(child.waitForReadyRead(20000));
         QCOMPARE(child.readLine().trimmed(), QByteArray("ready"));
-        for (int signal : sent)
-            ::kill(static_cast<pid_t>(child.processId()), signal);
+        for (qsizetype at = 0; at < sent.size(); ++at) {
+            ::kill(static_cast<pid_t>(child.processId()), sent[at]);
+            // The next signal is a second one only once the first has been taken.
+            if (at + 1 < sent.size()) {
+                QVERIFY(child.waitForReadyRead(20000));
+                QCOMPARE(child.readLine().trimmed(), QByteArray("quit requested"));
+            }
+        }
         QVERIFY(child.waitForFinished(20000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        // Whichever signal the process took first.
-        QVERIFY2(std::any_of(sent.begin(), sent.end(),
-                             [&child](int signal) { return child.exitCode() == 128 + signal; }),
-                 qPrintable(QString::number(child.exitCode())));
+        QCOMPARE(child.exitCode(), status);
+        QCOMPARE(child.readAllStandardError().contains("did not finish in time"), byWatchdog);
     }
 };
 

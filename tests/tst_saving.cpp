@@ -1,4 +1,5 @@
 #include "fonts/FontTable.h"
+#include "fonts/Module1.h"
 #include "fonts/Window1.h"
 #include "fonts/WindowOrtaneExtractFonts.h"
 #include "framework/FolderItem.h"
@@ -18,7 +19,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <cstdio>
+#include <optional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -251,9 +255,61 @@ private:
     rlimit m_saved{};
 };
 
+// A run of the program in a child process that saves the font folder over an existing one and
+// takes quit signals at one point of the save, as "<step> <occurrence> <then> <signal>...":
+// after the signals, the copy goes on at once ("go") or once a line comes on its input ("wait").
+const char* const kInterruptedSave = "LIRAMOND_INTERRUPTED_SAVE";
+const char* const kInterruptedPlace = "LIRAMOND_INTERRUPTED_PLACE";
+
+int RunInterruptedSave(int argc, char** argv) {
+    Runtime::Start(argc, argv);
+    Runtime::SetExecutablePath(TestEnvironment::BundleDir() + QStringLiteral("/bin/liramond"));
+    QCoreApplication::setApplicationName(QStringLiteral("Liramond"));
+    TestEnvironment::StartProgram();
+    Module1::Activated = true; // activated since the start: a quit saves it
+
+    const QStringList plan = qEnvironmentVariable(kInterruptedSave).split(QLatin1Char(' '));
+    const auto step = static_cast<FolderItem::CopyStep>(plan.value(0).toInt());
+    const int occurrence = plan.value(1).toInt();
+    const bool waitForLine = plan.value(2) == QLatin1String("wait");
+    QList<int> quitSignals;
+    for (const QString& signal : plan.mid(3))
+        quitSignals << signal.toInt();
+    int reached = 0;
+    FolderItem::SetCopyStepHook([&](FolderItem::CopyStep at) {
+        if (at != step || ++reached != occurrence)
+            return;
+        for (int signal : quitSignals)
+            ::raise(signal); // handled on this thread before raise returns
+        if (waitForLine) {
+            char line[16];
+            [[maybe_unused]] const char* read = std::fgets(line, sizeof line, stdin);
+        }
+    });
+
+    Answerer answerer(qEnvironmentVariable(kInterruptedPlace), QString(), QMessageBox::Yes);
+    QTimer::singleShot(0, &answerer, [] {
+        QTest::mouseClick(&Window1::Instance().PBExtractFontFiles(), Qt::LeftButton);
+    });
+    const int status = Runtime::Run();
+    for (const QString& message : answerer.seen.messages) // none is expected
+        std::printf("message: %s\n", qPrintable(message));
+    Runtime::Finish();
+    return status;
+}
+
+// What a save that a quit interrupted leaves in the destination and in the Trash.
+enum class Outcome {
+    Kept,     // the old folder in place; nothing of this save in the Trash
+    Replaced, // the complete copy in place; the old folder in the Trash with its information
+    Cut,      // ended at the watchdog's last bound in the middle of the step: not checked
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Route)
+Q_DECLARE_METATYPE(FolderItem::CopyStep)
+Q_DECLARE_METATYPE(Outcome)
 
 class SavingTest : public QObject {
     Q_OBJECT
@@ -602,6 +658,156 @@ private slots:
         QCOMPARE(Entries(place), QStringList{"Liramond"});
     }
 
+    // What happens to the destination while the copy is made: an item that appears there goes
+    // to the Trash, never overwritten; a Trash that cannot take the information file (a full
+    // disk) replaces nothing, says the true cause, and leaves no information file behind.
+    void theDestinationChangingMidwayIsNeverOverwritten_data() {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("an empty folder appears at the destination") << false;
+        QTest::newRow("the disk fills as the Trash's information is written") << true;
+    }
+    void theDestinationChangingMidwayIsNeverOverwritten() {
+        QFETCH(bool, fullDisk);
+        QDir(TrashFolder()).removeRecursively();
+        QTemporaryDir place(TestEnvironment::Home() + QStringLiteral("/place-XXXXXX"));
+        const QString destination = place.filePath(QStringLiteral("Liramond"));
+        std::optional<FileSizeLimit> limit;
+        if (fullDisk)
+            QVERIFY(QDir().mkpath(destination + QStringLiteral("/kept")));
+        const auto before = Contents(destination);
+        int copied = 0;
+        FolderItem::SetCopyStepHook([&](FolderItem::CopyStep step) {
+            if (step == FolderItem::CopyStep::FileCopied && ++copied == 1 && !fullDisk)
+                QDir().mkdir(destination);
+            if (step == FolderItem::CopyStep::TrashInfoMade && fullDisk)
+                limit.emplace(0);
+        });
+        const auto noHook = qScopeGuard([] { FolderItem::SetCopyStepHook({}); });
+        FolderItem source(SourceFolder());
+
+        source.CopyFileTo(FolderItem(destination));
+        limit.reset();
+
+        QCOMPARE(Entries(place.path()), QStringList{"Liramond"});
+        if (fullDisk) {
+            QCOMPARE(source.LastErrorCode(), EFBIG);
+            QVERIFY2(source.LastErrorMessage().contains(QStringLiteral("File too large")),
+                     qPrintable(source.LastErrorMessage()));
+            QCOMPARE(Contents(destination), before);
+            QCOMPARE(Entries(TrashFolder() + QStringLiteral("/info")), QStringList());
+            QCOMPARE(Entries(TrashFolder() + QStringLiteral("/files")), QStringList());
+        } else {
+            QCOMPARE(source.LastErrorMessage(), QString());
+            QCOMPARE(Contents(destination), Contents(SourceFolder()));
+            QVERIFY(QFileInfo(TrashedFrom(destination)).isDir());
+        }
+    }
+
+    // A quit signal at any point of a save over a folder: the destination holds the old folder
+    // or the complete copy, the Trash the old folder with its information or nothing of this
+    // save, and no hidden copy remains. One signal stops the copy (or lets the step that puts it
+    // in place finish), and the program quits as usual, saving its state and saying nothing of
+    // the stopped copy. A second signal, or the watchdog, ends it as soon as that step is done.
+    void aQuitDuringASaveLeavesNothingHalfDone_data() {
+        using Step = FolderItem::CopyStep;
+        QTest::addColumn<Step>("step");
+        QTest::addColumn<int>("occurrence");
+        QTest::addColumn<QList<int>>("sent");
+        QTest::addColumn<QString>("then"); // what the hook does after the signals
+        QTest::addColumn<int>("status");
+        QTest::addColumn<Outcome>("outcome");
+        const QList<int> term{SIGTERM};
+        QTest::newRow("between files")
+            << Step::FileCopied << 3 << term << "go" << 0 << Outcome::Kept;
+        QTest::newRow("between files, second signal")
+            << Step::FileCopied << 3 << QList<int>{SIGTERM, SIGINT} << "go" << 128 + SIGINT
+            << Outcome::Kept;
+        QTest::newRow("inside a file")
+            << Step::BlockCopied << 1 << QList<int>{SIGHUP} << "go" << 0 << Outcome::Kept;
+        QTest::newRow("inside a file, second signal")
+            << Step::BlockCopied << 1 << QList<int>{SIGTERM, SIGTERM} << "go" << 128 + SIGTERM
+            << Outcome::Kept;
+        QTest::newRow("writing the Trash's information")
+            << Step::TrashInfoMade << 1 << term << "go" << 0 << Outcome::Replaced;
+        QTest::newRow("writing the Trash's information, second signal")
+            << Step::TrashInfoMade << 1 << QList<int>{SIGTERM, SIGTERM} << "go" << 128 + SIGTERM
+            << Outcome::Replaced;
+        QTest::newRow("final rename")
+            << Step::MovedToTrash << 1 << term << "go" << 0 << Outcome::Replaced;
+        QTest::newRow("final rename, second signal")
+            << Step::MovedToTrash << 1 << QList<int>{SIGTERM, SIGHUP} << "go" << 128 + SIGHUP
+            << Outcome::Replaced;
+        QTest::newRow("final rename outlasting the grace")
+            << Step::MovedToTrash << 1 << term << "wait for the watchdog" << 128 + SIGTERM
+            << Outcome::Replaced;
+        QTest::newRow("final rename that never ends")
+            << Step::MovedToTrash << 1 << term << "wait for ever" << 128 + SIGTERM << Outcome::Cut;
+    }
+    void aQuitDuringASaveLeavesNothingHalfDone() {
+        QFETCH(FolderItem::CopyStep, step);
+        QFETCH(int, occurrence);
+        QFETCH(QList<int>, sent);
+        QFETCH(QString, then);
+        QFETCH(int, status);
+        QFETCH(Outcome, outcome);
+        QDir(TrashFolder()).removeRecursively();
+        QVERIFY(QDir().mkpath(TestEnvironment::StateFolder()));
+        WriteFile(TestEnvironment::StateFile(), "False\n");
+        QTemporaryDir place(TestEnvironment::Home() + QStringLiteral("/place-XXXXXX"));
+        const QString existing = place.filePath(QStringLiteral("Liramond"));
+        QVERIFY(QDir().mkpath(existing + QStringLiteral("/kept")));
+        WriteFile(existing + QStringLiteral("/kept/letter.txt"), "the user's own");
+        const auto before = Contents(existing);
+        QTemporaryDir runtime; // the child is a copy of the program of its own
+        QStringList plan{QString::number(int(step)), QString::number(occurrence),
+                         then == QLatin1String("go") ? QStringLiteral("go")
+                                                     : QStringLiteral("wait")};
+        for (int signal : sent)
+            plan << QString::number(signal);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kInterruptedSave, plan.join(QLatin1Char(' ')));
+        environment.insert(kInterruptedPlace, place.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        QByteArray errors;
+        connect(&child, &QProcess::readyReadStandardError, &child,
+                [&] { errors += child.readAllStandardError(); });
+
+        child.start(QCoreApplication::applicationFilePath(), {});
+        if (then == QLatin1String("wait for the watchdog")) {
+            QTRY_VERIFY_WITH_TIMEOUT(errors.contains("ending once the work under way is done"),
+                                     20000);
+            child.write("go on\n");
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 20000);
+
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == status, errors.constData());
+        if (status == 0) {
+            QCOMPARE(child.readAllStandardOutput(), QByteArray());
+            QCOMPARE(TestEnvironment::ReadFile(TestEnvironment::StateFile()), QByteArray("True\n"));
+        }
+        if (outcome == Outcome::Cut) {
+            QVERIFY2(errors.contains("The work under way did not finish in time"),
+                     errors.constData());
+            return;
+        }
+        QCOMPARE(Entries(place.path()), QStringList{"Liramond"});
+        const QStringList trashed = Entries(TrashFolder() + QStringLiteral("/files"));
+        const QStringList information = Entries(TrashFolder() + QStringLiteral("/info"));
+        if (outcome == Outcome::Kept) {
+            QCOMPARE(Contents(existing), before);
+            QCOMPARE(trashed, QStringList());
+            QCOMPARE(information, QStringList());
+        } else {
+            QCOMPARE(Contents(existing), Contents(SourceFolder()));
+            QCOMPARE(trashed, QStringList{"Liramond"});
+            QCOMPARE(information, QStringList{"Liramond.trashinfo"});
+            QCOMPARE(Contents(TrashedFrom(existing)), before);
+        }
+    }
+
     void copyIsRefusedWhereItWouldDestroyTheSource_data() {
         QTest::addColumn<QString>("destination");
         QTest::newRow("the source itself") << "source";
@@ -629,5 +835,19 @@ private slots:
     }
 };
 
-LIRAMOND_TEST_MAIN(SavingTest)
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet(kInterruptedSave))
+        return RunInterruptedSave(argc, argv);
+    TestEnvironment::Prepare();
+    Runtime::Start(argc, argv);
+    Runtime::SetExecutablePath(TestEnvironment::BundleDir() + QStringLiteral("/bin/liramond"));
+    QCoreApplication::setApplicationName(QStringLiteral("Liramond"));
+    int status = 0;
+    {
+        SavingTest test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    Runtime::Finish();
+    return status;
+}
 #include "tst_saving.moc"
