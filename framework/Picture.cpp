@@ -38,10 +38,11 @@ void CopyRows(const QImage& band, QImage& whole, int top) {
     for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i)
         colors[i] = premultiplied ? qPremultiply(table[i]) : (table[i] | 0xff000000u);
     const int rows = std::min(band.height(), whole.height() - top);
+    const int width = band.width(); // QImage::width() is not inlined: not once per pixel
     for (int y = 0; y < rows; ++y) {
         const uchar* from = band.constScanLine(y);
         auto* to = reinterpret_cast<QRgb*>(whole.scanLine(top + y));
-        for (int x = 0; x < band.width(); ++x)
+        for (int x = 0; x < width; ++x)
             to[x] = colors[from[x]];
     }
 }
@@ -124,13 +125,20 @@ const QPixmap& PictureImage::pixmap(const QRectF& part) const {
     const auto top = static_cast<int>(std::floor(part.top() * ratio));
     const auto bottom = static_cast<int>(std::ceil(part.bottom() * ratio));
     int bandTop = 0;
+    int first = -1;
+    int last = -1;
     for (int i = 0; i < m_bands.size(); ++i) {
         const int bandBottom = bandTop + m_bands[i].height;
-        if (!m_decoded[i] && bandTop < bottom && top < bandBottom)
-            Decode(i);
+        if (bandTop < bottom && top < bandBottom) {
+            if (!m_decoded[i])
+                Decode(i);
+            first = first < 0 ? i : first;
+            last = i;
+        }
         bandTop = bandBottom;
     }
-    DecodeRestLater();
+    if (first >= 0)
+        DecodeNeighboursLater(first, last);
     return m_pixmap;
 }
 
@@ -161,23 +169,33 @@ void PictureImage::Decode(int band) const {
     --m_undecoded;
 }
 
-// The rest of the picture is decoded a band per turn of the event loop, after the drawing that
-// asked for its first part, so no input waits for more than one band.
-void PictureImage::DecodeRestLater() const {
-    if (m_restScheduled || m_undecoded == 0 || !QCoreApplication::instance())
+// The bands just above and below the part drawn are decoded in later turns of the event loop, one
+// per turn, so that a step of scrolling finds them ready. Bands farther away wait until a drawing
+// nears them: a band never shown costs no memory (the whole picture's rows are reserved, but
+// pages never written are not resident).
+void PictureImage::DecodeNeighboursLater(int first, int last) const {
+    m_ahead.clear();
+    for (int i : {last + 1, first - 1})
+        if (i >= 0 && i < m_bands.size() && !m_decoded[i])
+            m_ahead.append(i);
+    DecodeAheadLater();
+}
+
+void PictureImage::DecodeAheadLater() const {
+    if (m_aheadScheduled || m_ahead.isEmpty() || !QCoreApplication::instance())
         return;
-    m_restScheduled = true;
+    m_aheadScheduled = true;
     QTimer::singleShot(0, [weak = weak_from_this()] {
         const auto self = weak.lock();
         if (!self)
             return;
-        self->m_restScheduled = false;
-        for (int i = 0; i < self->m_bands.size(); ++i)
-            if (!self->m_decoded[i]) {
-                self->Decode(i);
+        self->m_aheadScheduled = false;
+        while (!self->m_ahead.isEmpty())
+            if (const int band = self->m_ahead.takeFirst(); !self->m_decoded[band]) {
+                self->Decode(band);
                 break;
             }
-        self->DecodeRestLater();
+        self->DecodeAheadLater();
     });
 }
 

@@ -11,8 +11,9 @@
 
 // The pixels of a picture the application carries. A tall picture may be carried in horizontal
 // bands that are decoded one at a time: whatever part a drawing shows is decoded before it is
-// drawn, and the rest follows band by band in later turns of the event loop. Drawing never shows
-// an undecoded part, and the first paint pays only for what it shows.
+// drawn, and the bands next to it follow in later turns of the event loop; the others wait until
+// a drawing nears them. Drawing never shows an undecoded part, the first paint pays only for
+// what it shows, and a band never shown takes no memory.
 class PictureImage : public std::enable_shared_from_this<PictureImage> {
 public:
     // One band: its file and its height in pixels; the bands lie top to bottom.
@@ -33,6 +34,7 @@ public:
     qreal devicePixelRatio() const { return m_pixmap.devicePixelRatio(); }
     bool hasAlphaChannel() const { return m_pixmap.hasAlphaChannel(); }
     bool isComplete() const { return m_undecoded == 0; }
+    int decodedBands() const { return int(m_bands.size()) - m_undecoded; }
 
     // The picture with at least this part of it (device-independent pixels) decoded.
     const QPixmap& pixmap(const QRectF& part) const;
@@ -41,14 +43,16 @@ public:
 
 private:
     void Decode(int band) const;
-    void DecodeRestLater() const;
+    void DecodeNeighboursLater(int first, int last) const;
+    void DecodeAheadLater() const;
 
     QList<Band> m_bands;
     QByteArray m_format;
     mutable QPixmap m_pixmap;
     mutable QList<bool> m_decoded;
     mutable int m_undecoded = 0;
-    mutable bool m_restScheduled = false;
+    mutable QList<int> m_ahead; // bands to decode in later turns, nearest first
+    mutable bool m_aheadScheduled = false;
 };
 
 using Picture = Checked<const PictureImage>;
