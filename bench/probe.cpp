@@ -5,7 +5,9 @@
 //       NS: the CLOCK_MONOTONIC time at which the delivery that carried the first paint of a
 //       window ended (paint and flush done); then, after LIRAMOND_PROBE_SETTLE ms of idle event
 //       loop, the resident size, its peak, and the number of threads.
-// With LIRAMOND_PROBE=paint the process then ends through SIGTERM, as a user's logout ends it.
+// With LIRAMOND_PROBE=paint the process then ends through SIGTERM, as a user's logout ends it;
+// with LIRAMOND_PROBE_END=exit it ends (_exit) as soon as the first paint is done, for profiling
+// what comes before it alone.
 // With LIRAMOND_PROBE=click it reads commands on stdin, one a line, and answers each:
 //   click   presses and releases the mouse over the button whose caption ends in "fonts", then
 //           waits until the process is idle again: "probe click CPU_MS WALL_MS sheet 0|1", the
@@ -114,6 +116,8 @@ public:
         m_delivering = false;
         if (m_sawPaint) {
             m_paintedAt = Now(CLOCK_MONOTONIC);
+            if (qgetenv("LIRAMOND_PROBE_END") == "exit")
+                _exit(0);
             QTimer::singleShot(m_settleMs, this, &Probe::Settled);
         }
         return handled;

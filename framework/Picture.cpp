@@ -54,22 +54,38 @@ QString Inserted(const QString& path, const QString& insert) {
     return dot <= name ? path + insert : path.left(dot) + insert + path.mid(dot);
 }
 
-// The file itself, or else its bands; empty when there is neither.
+// "name.ext" -> "name.bmp".
+QString Uncompressed(const QString& path) {
+    const qsizetype name = path.lastIndexOf(u'/') + 1;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return (dot <= name ? path : path.left(dot)) + QStringLiteral(".bmp");
+}
+
+// The file itself, or else its bands; empty when there is neither. A band may be carried
+// uncompressed as "name.k.bmp" in place of "name.k.ext": reading it is a plain copy.
 QList<PictureImage::Band> Bands(const QString& path, const QByteArray& format, int& width) {
-    QStringList files;
+    QList<PictureImage::Band> files;
     if (QFileInfo::exists(path))
-        files << path;
+        files.append({path, format});
     else
-        for (int k = 1; QFileInfo::exists(Inserted(path, QStringLiteral(".%1").arg(k))); ++k)
-            files << Inserted(path, QStringLiteral(".%1").arg(k));
+        for (int k = 1;; ++k) {
+            const QString band = Inserted(path, QStringLiteral(".%1").arg(k));
+            if (QFileInfo::exists(Uncompressed(band)))
+                files.append({Uncompressed(band), QByteArrayLiteral("bmp")});
+            else if (QFileInfo::exists(band))
+                files.append({band, format});
+            else
+                break;
+        }
     QList<PictureImage::Band> bands;
-    for (const QString& file : files) {
+    for (PictureImage::Band band : files) {
         // Only the header is read here.
-        const QSize size = Reader(file, format)->size();
+        const QSize size = Reader(band.file, band.format)->size();
         if (size.isEmpty() || (!bands.isEmpty() && size.width() != width))
             return {};
         width = size.width();
-        bands.append({file, size.height()});
+        band.height = size.height();
+        bands.append(band);
     }
     return bands;
 }
@@ -80,7 +96,7 @@ Picture Open(const QString& fileName, const QByteArray& format, qreal ratio) {
         Bands(QDir(SearchFolder()).filePath(fileName), format, width);
     if (bands.isEmpty())
         return {};
-    auto picture = std::make_shared<const PictureImage>(bands, width, format, ratio);
+    auto picture = std::make_shared<const PictureImage>(bands, width, ratio);
     return picture->isNull() ? Picture() : Picture(std::move(picture));
 }
 } // namespace
@@ -88,13 +104,11 @@ Picture Open(const QString& fileName, const QByteArray& format, qreal ratio) {
 PictureImage::PictureImage(const QPixmap& pixmap)
     : m_pixmap(pixmap) {}
 
-PictureImage::PictureImage(const QList<Band>& bands, int width, const QByteArray& format,
-                           qreal ratio)
+PictureImage::PictureImage(const QList<Band>& bands, int width, qreal ratio)
     : m_bands(bands)
-    , m_format(format)
     , m_decoded(bands.size(), false)
     , m_undecoded(int(bands.size())) {
-    QImage first = Reader(m_bands.front().file, m_format)->read();
+    QImage first = Reader(m_bands.front().file, m_bands.front().format)->read();
     if (first.isNull())
         return;
     // Opaque pictures are kept in the screen's own format, so drawing them is a plain copy.
@@ -150,7 +164,7 @@ const QPixmap& PictureImage::pixmap() const {
 }
 
 void PictureImage::Decode(int band) const {
-    QImage image = Reader(m_bands[band].file, m_format)->read();
+    QImage image = Reader(m_bands[band].file, m_bands[band].format)->read();
     int top = 0;
     for (int i = 0; i < band; ++i)
         top += m_bands[i].height;
@@ -162,8 +176,13 @@ void PictureImage::Decode(int band) const {
             QRectF(0, top / ratio, m_pixmap.width() / ratio, m_bands[band].height / ratio),
             Qt::transparent);
     else {
-        image.setDevicePixelRatio(ratio);
-        painter.drawImage(QPointF(0, top / ratio), image);
+        // Converted first, so that drawing it is a plain copy: the painter converts a palette
+        // image pixel by pixel several times slower.
+        QImage rows(image.size(), m_pixmap.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_RGB32);
+        CopyRows(image, rows, 0);
+        rows.setDevicePixelRatio(ratio);
+        painter.drawImage(QPointF(0, top / ratio), rows);
     }
     m_decoded[band] = true;
     --m_undecoded;
