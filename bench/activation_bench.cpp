@@ -33,6 +33,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <unistd.h>
 #include <utility>
@@ -49,6 +50,17 @@ double Milliseconds(const std::function<void()>& work) {
     work();
     return clock.nsecsElapsed() / 1e6;
 }
+
+double CpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// One run of a side: wall time, CPU time (every thread of the process), the state file's part.
+struct Run {
+    double ms = 0, cpuMs = 0, stateMs = 0;
+};
 
 double Percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
@@ -134,22 +146,27 @@ void ProgramWork(const QStringList& files, bool activating) {
 
 QString buildFolder; // where the floors' executables are
 
-// Runs a floor over the files; returns its own timing of its work.
-double FloorWork(const char* floor, const QString& listFile, bool activating) {
+// Runs a floor over the files: its own timing of its work.
+Run FloorWork(const char* floor, const QString& listFile, bool activating) {
     const QString state = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                           QLatin1Char('/') + TPSF::BundleIdentifier();
     QDir().mkpath(state);
     QProcess run;
     run.start(buildFolder + QLatin1Char('/') + QLatin1String(floor),
-              {activating ? QStringLiteral("activate") : QStringLiteral("deactivate"),
-               LinkFolder(), state + QStringLiteral("/activated.txt"), listFile});
+              {activating ? QStringLiteral("activate") : QStringLiteral("deactivate"), LinkFolder(),
+               state + QStringLiteral("/activated.txt"), listFile});
     if (!run.waitForFinished(600000) || run.exitCode() != 0)
         Fail(QStringLiteral("%1 failed: %2").arg(floor, run.readAllStandardError()));
-    bool ok = false;
-    const double ms = run.readAllStandardOutput().split(' ').value(0).toDouble(&ok);
-    if (!ok)
+    const QList<QByteArray> figures = run.readAllStandardOutput().trimmed().split(' ');
+    if (figures.size() != 3)
         Fail(QStringLiteral("%1 gave no time").arg(floor));
-    return ms;
+    return {figures[0].toDouble(), figures[1].toDouble(), figures[2].toDouble()};
+}
+
+Run ProgramRun(const QStringList& files, bool activating) {
+    const double cpu = CpuMilliseconds();
+    const double ms = Milliseconds([&] { ProgramWork(files, activating); });
+    return {ms, CpuMilliseconds() - cpu, stateWrites.back()};
 }
 
 // Copies of the twelve under new names (hard links where the file system allows), added to
@@ -190,19 +207,18 @@ void MeasureWork(int count, int pairs, const QString& bundleFonts) {
     list.close();
     enum Side { kProgram, kRaw, kTurns };
     const char* floors[] = {nullptr, "activation_floor", "activation_floor_turns"};
-    Pairs activation[3], deactivation[3];
+    Pairs work[2][3], withoutState[2][3], cpu[2][3]; // [activation, deactivation][floor]
     std::vector<double> listedAfterActivation, listedAfterDeactivation;
     for (int round = -1; round < pairs; ++round) { // round -1 warms up
-        double times[3][2] = {};
+        Run runs[3][2];                            // [side][activation, deactivation]
         const Side order[2][3] = {{kProgram, kRaw, kTurns}, {kTurns, kRaw, kProgram}};
         for (Side side : order[(round + 2) % 2]) {
             for (bool activating : {true, false}) {
-                times[side][activating ? 0 : 1] =
-                    side == kProgram
-                        ? Milliseconds([&] { ProgramWork(files, activating); })
-                        : FloorWork(floors[side], list.fileName(), activating);
-                const int listed = ListedFiles(activating ? &listedAfterActivation
-                                                          : &listedAfterDeactivation);
+                runs[side][activating ? 0 : 1] =
+                    side == kProgram ? ProgramRun(files, activating)
+                                     : FloorWork(floors[side], list.fileName(), activating);
+                const int listed =
+                    ListedFiles(activating ? &listedAfterActivation : &listedAfterDeactivation);
                 if (listed != (activating ? count : 0) ||
                     (!activating && QFileInfo::exists(LinkFolder())))
                     Fail(QStringLiteral("%1 of %2 files listed after %3 (side %4)")
@@ -214,19 +230,26 @@ void MeasureWork(int count, int pairs, const QString& bundleFonts) {
         }
         if (round < 0)
             continue;
-        for (Side floor : {kRaw, kTurns}) {
-            activation[floor].Add(times[kProgram][0], times[floor][0]);
-            deactivation[floor].Add(times[kProgram][1], times[floor][1]);
-        }
-    }
-    for (bool activating : {true, false})
         for (Side floor : {kRaw, kTurns})
-            Print(QStringLiteral("  %1 fonts, %2 / %3: %4")
-                      .arg(count, 4)
-                      .arg(activating ? "activation  " : "deactivation")
-                      .arg(floor == kRaw ? "raw calls      " : "raw calls+turns")
-                      .arg((activating ? activation : deactivation)[floor].Summary("program",
-                                                                                   "floor")));
+            for (int at : {0, 1}) {
+                const Run& program = runs[kProgram][at];
+                const Run& least = runs[floor][at];
+                work[at][floor].Add(program.ms, least.ms);
+                withoutState[at][floor].Add(program.ms - program.stateMs, least.ms - least.stateMs);
+                cpu[at][floor].Add(program.cpuMs, least.cpuMs);
+            }
+    }
+    for (int at : {0, 1})
+        for (Side floor : {kRaw, kTurns}) {
+            const QString what = QStringLiteral("  %1 fonts, %2 / %3")
+                                     .arg(count, 4)
+                                     .arg(at == 0 ? "activation  " : "deactivation")
+                                     .arg(floor == kRaw ? "raw calls      " : "raw calls+turns");
+            Print(what + QStringLiteral(", wall: ") + work[at][floor].Summary("program", "floor"));
+            Print(what + QStringLiteral(", wall, the state file aside: ") +
+                  withoutState[at][floor].Summary("program", "floor"));
+            Print(what + QStringLiteral(", CPU: ") + cpu[at][floor].Summary("program", "floor"));
+        }
     Print(QStringLiteral("  %1 fonts, of the program's work the state file: %2 ms (median)")
               .arg(count, 4)
               .arg(Percentile(std::exchange(stateWrites, {}), 0.5), 0, 'f', 2));

@@ -19,8 +19,8 @@
 // by less than kQuietCpuNs since the one before. The CPU time is counted up to the end of that
 // quiet stretch, so it includes the polls themselves (a few microseconds each, on both sides).
 #include <QAbstractButton>
-#include <QBasicTimer>
 #include <QApplication>
+#include <QBasicTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -170,10 +170,10 @@ private:
         const long long cpu = Now(CLOCK_PROCESS_CPUTIME_ID);
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
             QCoreApplication::postEvent(
-                window, new QMouseEvent(type, at, at, global, Qt::LeftButton,
-                                        type == QEvent::MouseButtonPress ? Qt::LeftButton
-                                                                         : Qt::NoButton,
-                                        Qt::NoModifier));
+                window,
+                new QMouseEvent(type, at, at, global, Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
         m_idle.Start([this, wall, cpu](long long idleAt) {
             Say("probe click " + QByteArray::number((idleAt - cpu) / 1e6, 'f', 3) + ' ' +
                 QByteArray::number((Now(CLOCK_MONOTONIC) - wall) / 1e6, 'f', 1) + " sheet " +
