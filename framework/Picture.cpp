@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 
 namespace {
 QString& SearchFolder() {
@@ -214,6 +215,8 @@ void PictureImage::DecodeAheadLater() const {
                 self->Decode(band);
                 break;
             }
+        if (self->m_ahead.isEmpty())
+            malloc_trim(0); // the decoders' buffers, freed, go back to the system
         self->DecodeAheadLater();
     });
 }
