@@ -1,46 +1,39 @@
-// The activation work of a click against the least work that gives the same result, and the
-// whole click against a plain Qt click. Run through bench/activation.sh, which makes a throw-away
-// HOME and fontconfig configuration; see bench/README.md.
+// The activation work of a click against floors that are separate programs, at 12, 120 and 1200
+// fonts. Run through bench/run (or bench/activation.sh), which makes a throw-away HOME and
+// fontconfig configuration; see bench/README.md.
 //
-// Activation work: what the activate command does for n font files, through the same code (one
-// batch, one Module1 call and one yield per file, the state file); the caption and the sheet
-// aside. Floor, in this process: the same n links made in the same folder, then one scan of that
-// folder into fontconfig's cache (deactivation: the links and the folder removed, its cache
-// removed), then the same state file written whole through QSaveFile, as durable as the
-// program's. The two alternate, A B B A ..., and each pair gives one ratio. After every run a new
-// `fc-list` process must list exactly the n files (or none); its time is reported on its own.
-// At 120 and 1200 the files are copies of the twelve under new names, added to this process
-// first, as the framework adds the bundle's fonts at start-up.
+// The program's side: what the activate command does for n font files, in this process, through
+// the same code (one batch, one Module1 call and one event-loop turn per file, the state file);
+// the caption and the sheet aside. The floors: floors/activation_floor.c, a C program linked with
+// fontconfig alone, makes the same n links with raw symlink (deactivation: unlink, rmdir), scans
+// the folder into fontconfig's cache once (deactivation: removes its cache) and writes the same
+// state file as durably; floors/activation_floor_turns.cpp is the same with one turn of a Qt
+// event loop after each file, as the program turns its own. Each floor times its own work, after
+// loading fontconfig's configuration. The three sides alternate (A B C, C B A, ...); each round
+// gives one ratio per floor. After every run a new `fc-list` process must list exactly the n
+// files (or none); its time is reported on its own. At 120 and 1200 the files are copies of the
+// twelve under new names, added to this process first, as the framework adds the bundle's fonts.
 //
-// Whole click: the activate button pushed until the sheet shows, against a plain Qt window whose
-// button changes its caption and shows a message box with the same texts, attached the same way;
-// the deactivation click (no sheet) against the plain button changing its caption.
-//
-// Left out: the first click's cold caches (one warm-up pair is discarded), the time other running
-// applications take to notice (fontconfig's rescan interval), and the sheet's painting after it
-// shows.
+// Left out: the first round (warm-up), the floors' process start-up and configuration loading,
+// the time other running applications take to notice (fontconfig's rescan interval), and the
+// rest of the click (bench/click.py measures the whole click).
 #include "fonts/FontTable.h"
 #include "fonts/Module1.h"
 #include "fonts/TPSF.h"
-#include "fonts/Window1.h"
 #include "framework/Runtime.h"
 #include "plugins/fontactivation/FontActivation.h"
 #include "shell/Startup.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
-#include <QMessageBox>
 #include <QProcess>
-#include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
-#include <fontconfig/fontconfig.h>
+#include <ctime>
 #include <functional>
 #include <unistd.h>
 #include <utility>
@@ -57,6 +50,17 @@ double Milliseconds(const std::function<void()>& work) {
     work();
     return clock.nsecsElapsed() / 1e6;
 }
+
+double CpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// One run of a side: wall time, CPU time (every thread of the process), the state file's part.
+struct Run {
+    double ms = 0, cpuMs = 0, stateMs = 0;
+};
 
 double Percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
@@ -140,32 +144,29 @@ void ProgramWork(const QStringList& files, bool activating) {
     stateWrites.push_back(Milliseconds([&] { Module1::isActivated(activating); }));
 }
 
-const FcChar8* Fc(const QByteArray& path) {
-    return reinterpret_cast<const FcChar8*>(path.constData());
+QString buildFolder; // where the floors' executables are
+
+// Runs a floor over the files: its own timing of its work.
+Run FloorWork(const char* floor, const QString& listFile, bool activating) {
+    const QString state = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QLatin1Char('/') + TPSF::BundleIdentifier();
+    QDir().mkpath(state);
+    QProcess run;
+    run.start(buildFolder + QLatin1Char('/') + QLatin1String(floor),
+              {activating ? QStringLiteral("activate") : QStringLiteral("deactivate"), LinkFolder(),
+               state + QStringLiteral("/activated.txt"), listFile});
+    if (!run.waitForFinished(600000) || run.exitCode() != 0)
+        Fail(QStringLiteral("%1 failed: %2").arg(floor, run.readAllStandardError()));
+    const QList<QByteArray> figures = run.readAllStandardOutput().trimmed().split(' ');
+    if (figures.size() != 3)
+        Fail(QStringLiteral("%1 gave no time").arg(floor));
+    return {figures[0].toDouble(), figures[1].toDouble(), figures[2].toDouble()};
 }
 
-void FloorWork(const QStringList& files, bool activating) {
-    const QByteArray folder = QFile::encodeName(LinkFolder());
-    if (activating) {
-        QDir().mkpath(LinkFolder());
-        for (const QString& file : files)
-            QFile::link(file, LinkFolder() + QLatin1Char('/') + QFileInfo(file).fileName());
-        FcDirCacheUnload(FcDirCacheRead(Fc(folder), FcTrue, FcConfigGetCurrent()));
-    } else {
-        for (const QString& file : files)
-            QFile::remove(LinkFolder() + QLatin1Char('/') + QFileInfo(file).fileName());
-        QDir().rmdir(LinkFolder());
-        FcDirCacheUnlink(Fc(folder), FcConfigGetCurrent());
-    }
-    // The click's result includes the state, kept whole across a crash.
-    const QString stateFolder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') +
-        TPSF::BundleIdentifier();
-    QDir().mkpath(stateFolder);
-    QSaveFile state(stateFolder + QStringLiteral("/activated.txt"));
-    if (!state.open(QIODevice::WriteOnly) || state.write(activating ? "True\n" : "False\n") < 0 ||
-        !state.commit())
-        Fail(QStringLiteral("cannot write the state file (floor)"));
+Run ProgramRun(const QStringList& files, bool activating) {
+    const double cpu = CpuMilliseconds();
+    const double ms = Milliseconds([&] { ProgramWork(files, activating); });
+    return {ms, CpuMilliseconds() - cpu, stateWrites.back()};
 }
 
 // Copies of the twelve under new names (hard links where the file system allows), added to
@@ -200,34 +201,55 @@ QStringList FontFiles(int count, const QString& bundleFonts) {
 
 void MeasureWork(int count, int pairs, const QString& bundleFonts) {
     const QStringList files = FontFiles(count, bundleFonts);
-    Pairs activation, deactivation;
+    QFile list(QDir::homePath() + QStringLiteral("/list-%1.txt").arg(count));
+    if (!list.open(QIODevice::WriteOnly) || list.write(QFile::encodeName(files.join(u'\n'))) < 0)
+        Fail(QStringLiteral("cannot write the list of files"));
+    list.close();
+    enum Side { kProgram, kRaw, kTurns };
+    const char* floors[] = {nullptr, "activation_floor", "activation_floor_turns"};
+    Pairs work[2][3], withoutState[2][3], cpu[2][3]; // [activation, deactivation][floor]
     std::vector<double> listedAfterActivation, listedAfterDeactivation;
-    for (int pair = -1; pair < pairs; ++pair) { // pair -1 warms up
-        double times[2][2] = {};
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool program = (turn == 0) == (pair % 2 == 0);
-            auto work = program ? ProgramWork : FloorWork;
-            times[program][0] = Milliseconds([&] { work(files, true); });
-            if (ListedFiles(&listedAfterActivation) != count)
-                Fail(QStringLiteral("%1 files not all listed after activation (%2)")
-                         .arg(count)
-                         .arg(program ? "program" : "floor"));
-            times[program][1] = Milliseconds([&] { work(files, false); });
-            if (ListedFiles(&listedAfterDeactivation) != 0 || QFileInfo::exists(LinkFolder()))
-                Fail(QStringLiteral("files still listed after deactivation (%1)")
-                         .arg(program ? "program" : "floor"));
+    for (int round = -1; round < pairs; ++round) { // round -1 warms up
+        Run runs[3][2];                            // [side][activation, deactivation]
+        const Side order[2][3] = {{kProgram, kRaw, kTurns}, {kTurns, kRaw, kProgram}};
+        for (Side side : order[(round + 2) % 2]) {
+            for (bool activating : {true, false}) {
+                runs[side][activating ? 0 : 1] =
+                    side == kProgram ? ProgramRun(files, activating)
+                                     : FloorWork(floors[side], list.fileName(), activating);
+                const int listed =
+                    ListedFiles(activating ? &listedAfterActivation : &listedAfterDeactivation);
+                if (listed != (activating ? count : 0) ||
+                    (!activating && QFileInfo::exists(LinkFolder())))
+                    Fail(QStringLiteral("%1 of %2 files listed after %3 (side %4)")
+                             .arg(listed)
+                             .arg(count)
+                             .arg(activating ? "activation" : "deactivation")
+                             .arg(int(side)));
+            }
         }
-        if (pair < 0)
+        if (round < 0)
             continue;
-        activation.Add(times[1][0], times[0][0]);
-        deactivation.Add(times[1][1], times[0][1]);
+        for (Side floor : {kRaw, kTurns})
+            for (int at : {0, 1}) {
+                const Run& program = runs[kProgram][at];
+                const Run& least = runs[floor][at];
+                work[at][floor].Add(program.ms, least.ms);
+                withoutState[at][floor].Add(program.ms - program.stateMs, least.ms - least.stateMs);
+                cpu[at][floor].Add(program.cpuMs, least.cpuMs);
+            }
     }
-    Print(QStringLiteral("  %1 fonts, activation:   %2")
-              .arg(count, 4)
-              .arg(activation.Summary("program", "floor")));
-    Print(QStringLiteral("  %1 fonts, deactivation: %2")
-              .arg(count, 4)
-              .arg(deactivation.Summary("program", "floor")));
+    for (int at : {0, 1})
+        for (Side floor : {kRaw, kTurns}) {
+            const QString what = QStringLiteral("  %1 fonts, %2 / %3")
+                                     .arg(count, 4)
+                                     .arg(at == 0 ? "activation  " : "deactivation")
+                                     .arg(floor == kRaw ? "raw calls      " : "raw calls+turns");
+            Print(what + QStringLiteral(", wall: ") + work[at][floor].Summary("program", "floor"));
+            Print(what + QStringLiteral(", wall, the state file aside: ") +
+                  withoutState[at][floor].Summary("program", "floor"));
+            Print(what + QStringLiteral(", CPU: ") + cpu[at][floor].Summary("program", "floor"));
+        }
     Print(QStringLiteral("  %1 fonts, of the program's work the state file: %2 ms (median)")
               .arg(count, 4)
               .arg(Percentile(std::exchange(stateWrites, {}), 0.5), 0, 'f', 2));
@@ -237,96 +259,6 @@ void MeasureWork(int count, int pairs, const QString& bundleFonts) {
               .arg(Percentile(listedAfterActivation, 0.5), 0, 'f', 1)
               .arg(Percentile(listedAfterDeactivation, 0.5), 0, 'f', 1));
 }
-
-// Pushes the button and returns the time until a message box shows; answers it.
-class SheetClock : public QObject {
-public:
-    double Click(QAbstractButton& button) {
-        m_shownAt = -1;
-        m_clock.start();
-        button.click();
-        return m_shownAt < 0 ? m_clock.nsecsElapsed() / 1e6 : m_shownAt / 1e6;
-    }
-    bool SheetShown() const { return m_shownAt >= 0; }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        auto* box = qobject_cast<QMessageBox*>(object);
-        if (box && event->type() == QEvent::Show && m_shownAt < 0) {
-            m_shownAt = m_clock.nsecsElapsed();
-            QMetaObject::invokeMethod(box->buttons().constFirst(), &QAbstractButton::click,
-                                      Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    QElapsedTimer m_clock;
-    qint64 m_shownAt = -1;
-};
-
-// A window with one button that changes its caption and, when activating, shows the same
-// message attached to the window.
-class PlainWindow : public QWidget {
-public:
-    PlainWindow() {
-        setFixedSize(710, 664);
-        button.setParent(this);
-        button.setGeometry(560, 621, 140, 20);
-        button.setText(QStringLiteral("Activate fonts"));
-        connect(&button, &QPushButton::clicked, this, [this] {
-            activated = !activated;
-            button.setText(activated ? QStringLiteral("Deactivate fonts")
-                                     : QStringLiteral("Activate fonts"));
-            if (!activated)
-                return;
-            QMessageBox box(this);
-            box.setIcon(QMessageBox::Information);
-            box.setText(QStringLiteral("All fonts in the app have been activated."));
-            box.setInformativeText(
-                QStringLiteral("They now appear in the all standard applications Fonts menu. "));
-            box.setWindowModality(Qt::WindowModal);
-            box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
-            box.exec();
-        });
-        show();
-    }
-    QPushButton button;
-    bool activated = false;
-};
-
-void MeasureClicks(int pairs) {
-    SheetClock clock;
-    qApp->installEventFilter(&clock);
-    QAbstractButton& liramond = Window1::Instance().PbActivate();
-    PlainWindow plain;
-    Runtime::DoEvents();
-    Pairs activation, deactivation;
-    for (int pair = -1; pair < pairs; ++pair) {
-        double times[2][2] = {};
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool program = (turn == 0) == (pair % 2 == 0);
-            QAbstractButton& button = program ? liramond : plain.button;
-            times[program][0] = clock.Click(button);
-            if (!clock.SheetShown())
-                Fail(QStringLiteral("no sheet after the activation click"));
-            Runtime::DoEvents();
-            times[program][1] = clock.Click(button);
-            Runtime::DoEvents();
-        }
-        if (Module1::Activated)
-            Fail(QStringLiteral("the fonts stayed activated"));
-        if (pair < 0)
-            continue;
-        activation.Add(times[1][0], times[0][0]);
-        deactivation.Add(times[1][1], times[0][1]);
-    }
-    qApp->removeEventFilter(&clock);
-    Print(QStringLiteral("  activation click until the sheet shows: %1")
-              .arg(activation.Summary("Liramond", "plain Qt click")));
-    Print(QStringLiteral("  deactivation click:                     %1")
-              .arg(deactivation.Summary("Liramond", "plain Qt click")));
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -335,6 +267,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Runtime::Start(argc, argv);
+    buildFolder = QCoreApplication::applicationDirPath();
     const QString bundle = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     Runtime::SetExecutablePath(bundle + QStringLiteral("/bin/liramond"));
     QCoreApplication::setApplicationName(QStringLiteral("Liramond"));
@@ -354,16 +287,11 @@ int main(int argc, char** argv) {
 
     Print(QStringLiteral("platform %1; times are medians, ratios medians of interleaved pairs")
               .arg(QGuiApplication::platformName()));
-    Print(QStringLiteral("activation work (links, cache refresh, state file) against the floor "
-                         "(same links, one scan of the folder, the state file):"));
+    Print(QStringLiteral("activation work (links, cache refresh, state file) against the floors "
+                         "(raw calls: the same links, one scan of the folder, the state file; "
+                         "+turns: one event-loop turn per file as well):"));
     const QString bundleFonts = bundle + QStringLiteral("/Resources/appFonts");
     for (int count : counts)
-        MeasureWork(count,
-                    count <= 12    ? pairs
-                    : count <= 120 ? std::max(5, pairs / 2)
-                                   : std::max(3, pairs / 6),
-                    bundleFonts);
-    Print(QStringLiteral("whole click against a plain Qt click:"));
-    MeasureClicks(pairs);
+        MeasureWork(count, pairs, bundleFonts);
     return Runtime::Finish();
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 
 namespace {
 QString& SearchFolder() {
@@ -38,10 +39,11 @@ void CopyRows(const QImage& band, QImage& whole, int top) {
     for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i)
         colors[i] = premultiplied ? qPremultiply(table[i]) : (table[i] | 0xff000000u);
     const int rows = std::min(band.height(), whole.height() - top);
+    const int width = band.width(); // QImage::width() is not inlined: not once per pixel
     for (int y = 0; y < rows; ++y) {
         const uchar* from = band.constScanLine(y);
         auto* to = reinterpret_cast<QRgb*>(whole.scanLine(top + y));
-        for (int x = 0; x < band.width(); ++x)
+        for (int x = 0; x < width; ++x)
             to[x] = colors[from[x]];
     }
 }
@@ -53,22 +55,38 @@ QString Inserted(const QString& path, const QString& insert) {
     return dot <= name ? path + insert : path.left(dot) + insert + path.mid(dot);
 }
 
-// The file itself, or else its bands; empty when there is neither.
+// "name.ext" -> "name.bmp".
+QString Uncompressed(const QString& path) {
+    const qsizetype name = path.lastIndexOf(u'/') + 1;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return (dot <= name ? path : path.left(dot)) + QStringLiteral(".bmp");
+}
+
+// The file itself, or else its bands; empty when there is neither. A band may be carried
+// uncompressed as "name.k.bmp" in place of "name.k.ext": reading it is a plain copy.
 QList<PictureImage::Band> Bands(const QString& path, const QByteArray& format, int& width) {
-    QStringList files;
+    QList<PictureImage::Band> files;
     if (QFileInfo::exists(path))
-        files << path;
+        files.append({path, format});
     else
-        for (int k = 1; QFileInfo::exists(Inserted(path, QStringLiteral(".%1").arg(k))); ++k)
-            files << Inserted(path, QStringLiteral(".%1").arg(k));
+        for (int k = 1;; ++k) {
+            const QString band = Inserted(path, QStringLiteral(".%1").arg(k));
+            if (QFileInfo::exists(Uncompressed(band)))
+                files.append({Uncompressed(band), QByteArrayLiteral("bmp")});
+            else if (QFileInfo::exists(band))
+                files.append({band, format});
+            else
+                break;
+        }
     QList<PictureImage::Band> bands;
-    for (const QString& file : files) {
+    for (PictureImage::Band band : files) {
         // Only the header is read here.
-        const QSize size = Reader(file, format)->size();
+        const QSize size = Reader(band.file, band.format)->size();
         if (size.isEmpty() || (!bands.isEmpty() && size.width() != width))
             return {};
         width = size.width();
-        bands.append({file, size.height()});
+        band.height = size.height();
+        bands.append(band);
     }
     return bands;
 }
@@ -79,7 +97,7 @@ Picture Open(const QString& fileName, const QByteArray& format, qreal ratio) {
         Bands(QDir(SearchFolder()).filePath(fileName), format, width);
     if (bands.isEmpty())
         return {};
-    auto picture = std::make_shared<const PictureImage>(bands, width, format, ratio);
+    auto picture = std::make_shared<const PictureImage>(bands, width, ratio);
     return picture->isNull() ? Picture() : Picture(std::move(picture));
 }
 } // namespace
@@ -87,13 +105,11 @@ Picture Open(const QString& fileName, const QByteArray& format, qreal ratio) {
 PictureImage::PictureImage(const QPixmap& pixmap)
     : m_pixmap(pixmap) {}
 
-PictureImage::PictureImage(const QList<Band>& bands, int width, const QByteArray& format,
-                           qreal ratio)
+PictureImage::PictureImage(const QList<Band>& bands, int width, qreal ratio)
     : m_bands(bands)
-    , m_format(format)
     , m_decoded(bands.size(), false)
     , m_undecoded(int(bands.size())) {
-    QImage first = Reader(m_bands.front().file, m_format)->read();
+    QImage first = Reader(m_bands.front().file, m_bands.front().format)->read();
     if (first.isNull())
         return;
     // Opaque pictures are kept in the screen's own format, so drawing them is a plain copy.
@@ -124,13 +140,20 @@ const QPixmap& PictureImage::pixmap(const QRectF& part) const {
     const auto top = static_cast<int>(std::floor(part.top() * ratio));
     const auto bottom = static_cast<int>(std::ceil(part.bottom() * ratio));
     int bandTop = 0;
+    int first = -1;
+    int last = -1;
     for (int i = 0; i < m_bands.size(); ++i) {
         const int bandBottom = bandTop + m_bands[i].height;
-        if (!m_decoded[i] && bandTop < bottom && top < bandBottom)
-            Decode(i);
+        if (bandTop < bottom && top < bandBottom) {
+            if (!m_decoded[i])
+                Decode(i);
+            first = first < 0 ? i : first;
+            last = i;
+        }
         bandTop = bandBottom;
     }
-    DecodeRestLater();
+    if (first >= 0)
+        DecodeNeighboursLater(first, last);
     return m_pixmap;
 }
 
@@ -142,7 +165,7 @@ const QPixmap& PictureImage::pixmap() const {
 }
 
 void PictureImage::Decode(int band) const {
-    QImage image = Reader(m_bands[band].file, m_format)->read();
+    QImage image = Reader(m_bands[band].file, m_bands[band].format)->read();
     int top = 0;
     for (int i = 0; i < band; ++i)
         top += m_bands[i].height;
@@ -154,30 +177,47 @@ void PictureImage::Decode(int band) const {
             QRectF(0, top / ratio, m_pixmap.width() / ratio, m_bands[band].height / ratio),
             Qt::transparent);
     else {
-        image.setDevicePixelRatio(ratio);
-        painter.drawImage(QPointF(0, top / ratio), image);
+        // Converted first, so that drawing it is a plain copy: the painter converts a palette
+        // image pixel by pixel several times slower.
+        QImage rows(image.size(), m_pixmap.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_RGB32);
+        CopyRows(image, rows, 0);
+        rows.setDevicePixelRatio(ratio);
+        painter.drawImage(QPointF(0, top / ratio), rows);
     }
     m_decoded[band] = true;
     --m_undecoded;
 }
 
-// The rest of the picture is decoded a band per turn of the event loop, after the drawing that
-// asked for its first part, so no input waits for more than one band.
-void PictureImage::DecodeRestLater() const {
-    if (m_restScheduled || m_undecoded == 0 || !QCoreApplication::instance())
+// The bands just above and below the part drawn are decoded in later turns of the event loop, one
+// per turn, so that a step of scrolling finds them ready. Bands farther away wait until a drawing
+// nears them: a band never shown costs no memory (the whole picture's rows are reserved, but
+// pages never written are not resident).
+void PictureImage::DecodeNeighboursLater(int first, int last) const {
+    m_ahead.clear();
+    for (int i : {last + 1, first - 1})
+        if (i >= 0 && i < m_bands.size() && !m_decoded[i])
+            m_ahead.append(i);
+    DecodeAheadLater();
+}
+
+void PictureImage::DecodeAheadLater() const {
+    if (m_aheadScheduled || m_ahead.isEmpty() || !QCoreApplication::instance())
         return;
-    m_restScheduled = true;
+    m_aheadScheduled = true;
     QTimer::singleShot(0, [weak = weak_from_this()] {
         const auto self = weak.lock();
         if (!self)
             return;
-        self->m_restScheduled = false;
-        for (int i = 0; i < self->m_bands.size(); ++i)
-            if (!self->m_decoded[i]) {
-                self->Decode(i);
+        self->m_aheadScheduled = false;
+        while (!self->m_ahead.isEmpty())
+            if (const int band = self->m_ahead.takeFirst(); !self->m_decoded[band]) {
+                self->Decode(band);
                 break;
             }
-        self->DecodeRestLater();
+        if (self->m_ahead.isEmpty())
+            malloc_trim(0); // the decoders' buffers, freed, go back to the system
+        self->DecodeAheadLater();
     });
 }
 

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QThread>
+#include <QThreadPool>
 #include <QWidget>
 #include <climits>
 #include <cstdio>
@@ -232,6 +233,10 @@ void Start(int& argc, char** argv) {
     State& state = TheState();
     SpecialFolder::SettleEnvironment();
     state.qtApp = std::make_unique<GuardedApplication>(argc, argv);
+    // Qt's raster engine splits a fill of more than about a hundred rows (the style's scroll bar
+    // groove, an image conversion) across its global thread pool: for fills this small, waking
+    // eight threads costs several times the fill. One pool thread does them in turn.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     state.qtApp->setQuitOnLastWindowClosed(false);
     WatchExit();
     state.quitSignals = std::make_unique<QuitSignals>(EndOnSignal);

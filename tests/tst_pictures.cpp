@@ -19,12 +19,24 @@ private slots:
         QCOMPARE(tessilonbutton()->size(), QSize(111, 34));
     }
 
-    // The specimen is carried in bands, found by the picture's own name wherever they lie.
+    // The specimen is carried in bands, found by the picture's own name wherever they lie; the
+    // first is compiled in uncompressed, and a compressed one in its place reads the same.
+    void aPictureInBandsIsOpenedByItsName_data() {
+        QTest::addColumn<bool>("firstCompressed");
+        QTest::newRow("first band uncompressed, as compiled in") << false;
+        QTest::newRow("every band compressed") << true;
+    }
     void aPictureInBandsIsOpenedByItsName() {
+        QFETCH(bool, firstCompressed);
         QTemporaryDir temporary;
         const QDir folder(temporary.filePath("pictures.d"));
         QVERIFY(folder.mkpath("."));
-        for (int band = 1; band <= 4; ++band) {
+        const QString first = "canvashandwriting.1.bmp";
+        if (firstCompressed)
+            QVERIFY(QImage(":/pictures/" + first).save(folder.filePath("canvashandwriting.1.png")));
+        else
+            QVERIFY(QFile::copy(":/pictures/" + first, folder.filePath(first)));
+        for (int band = 2; band <= 4; ++band) {
             const QString name = QString("canvashandwriting.%1.png").arg(band);
             QVERIFY(QFile::copy(":/pictures/" + name, folder.filePath(name)));
         }

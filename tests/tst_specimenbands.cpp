@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(canvashandwriting()->isComplete(), allDecoded);
     }
 
-    // Without any drawing, the rest follows in the event loop; then every view is as before.
+    // Once the picture is decoded, every view is as before.
     void theRestFollowsInTheEventLoop() {
         QTRY_VERIFY(canvashandwriting()->isComplete());
         Window1& window = Window1::Instance();
@@ -55,6 +55,42 @@ private slots:
             window.ScrollBar1().SetValue(value);
             QCOMPARE(Rgb(window.Canvas1().grab().toImage()), Expected(value));
         }
+    }
+
+    // After a drawing, only the bands next to it follow in the event loop, one per turn; the
+    // farther ones wait until a drawing nears them, so they take no memory meanwhile.
+    void onlyTheNeighboursOfTheViewFollow() {
+        const Picture fresh = Pictures::OpenFromApp(QStringLiteral("canvashandwriting.png"), "png");
+        const auto drawn = [&](int value) { fresh->pixmap(QRectF(0, value * 200, 700, 600)); };
+        const auto settled = [] {
+            for (int turn = 0; turn < 20; ++turn)
+                QCoreApplication::processEvents();
+        };
+        QCOMPARE(fresh->decodedBands(), 1);
+        drawn(0);
+        QTRY_COMPARE(fresh->decodedBands(), 2);
+        settled();
+        QCOMPARE(fresh->decodedBands(), 2);
+        drawn(1); // rows 200-800: the second band is shown, the third is next to it
+        QTRY_COMPARE(fresh->decodedBands(), 3);
+        settled();
+        QCOMPARE(fresh->decodedBands(), 3);
+        QVERIFY(!fresh->isComplete());
+        drawn(9);
+        QVERIFY(fresh->isComplete());
+    }
+
+    // A jump past the decoded bands decodes what it shows at once, then its neighbours.
+    void aJumpDecodesWhatItShowsThenItsNeighbours() {
+        const Picture fresh = Pictures::OpenFromApp(QStringLiteral("canvashandwriting.png"), "png");
+        fresh->pixmap(QRectF(0, 1800, 700, 600));
+        QCOMPARE(fresh->decodedBands(), 2);
+        QTRY_COMPARE(fresh->decodedBands(), 3);
+        QCOMPARE(Rgb(fresh->pixmap(QRectF(0, 1200, 700, 600)).toImage()).copy(0, 1200, 700, 1200),
+                 Rgb(Pictures::OpenFromApp(QStringLiteral("canvashandwriting.png"), "png")
+                         ->pixmap()
+                         .toImage())
+                     .copy(0, 1200, 700, 1200));
     }
 
     // The first view needs the first band only.
