@@ -97,7 +97,7 @@ private slots:
         QVERIFY(play);
         QCOMPARE(play->windowTitle(), QStringLiteral("Try it out"));
         QCOMPARE(play->Content()->size(), QSize(600, 400));
-        QCOMPARE(play->pos(), QPoint(200, 200));
+        QCOMPARE(play->geometry().topLeft(), QPoint(200, 200));
         const std::pair<QWidget*, QRect> controls[] = {
             {&play->TextArea1(), QRect(20, 103, 560, 242)},
             {&play->PushButton1(), QRect(500, 360, 80, 20)},
@@ -263,7 +263,7 @@ private slots:
         play->move(420, 310);
         ClickRow(second);
         QCOMPARE(OpenTrial(), play);
-        QCOMPARE(play->pos(), QPoint(200, 200));
+        QCOMPARE(play->geometry().topLeft(), QPoint(200, 200));
         QCOMPARE(App().fonte, second);
         QCOMPARE(App().police, family);
         QCOMPARE(QFontInfo(text.font()).family(), family);
