@@ -130,8 +130,8 @@ QMargins Window::FrameMargins() const {
     return {};
 }
 
-// The window's own area goes to the place asked, as it does for a window that is not shown
-// yet; a move() of a framed window would place its frame there instead.
+// The window's own area goes to the place asked, as it does for a window not shown yet; a
+// move() of a window already framed would place its frame there instead.
 void Window::PlaceAt(QPoint wanted) {
     const QMargins frame = FrameMargins();
     QScreen* screen = QGuiApplication::screenAt(wanted);
