@@ -83,8 +83,9 @@ chmod 644 -- "$tmp" 2>/dev/null || fail "cannot set the permissions of the copy 
 mv -f -- "$tmp" "$dir/$name" 2>/dev/null || fail "cannot install $name into $dir"
 tmp=
 
-# The font is in place from here on: a cache that cannot be refreshed is told
-# apart from a font that was not installed.
+# The font is in place from here on: a cache that cannot be refreshed, or whose
+# refresh is interrupted, is told apart from a font that was not installed.
+trap 'fail "installed $name into $dir, but refreshing fontconfig'"'"'s cache there was interrupted" 10' HUP INT TERM
 if ! command -v fc-cache >/dev/null 2>&1; then
     fail "installed $name into $dir, but fc-cache was not found to refresh fontconfig's cache there" 10
 fi

@@ -382,6 +382,9 @@ private slots:
         QTest::newRow("cache refresh fails") << "fc-query, failing fc-cache"
                                              << "The font “Elvask” was installed."
                                              << later + QStringList{"disk quota exceeded"} << true;
+        QTest::newRow("cache refresh interrupted")
+            << "fc-query, interrupted fc-cache"
+            << "The font “Elvask” was installed." << later + QStringList{"was interrupted"} << true;
         QTest::newRow("no fc-cache") << "fc-query"
                                      << "The font “Elvask” was installed."
                                      << later + QStringList{"fc-cache was not found"} << true;
@@ -404,10 +407,13 @@ private slots:
             tools << "fc-cache";
         for (const QString& tool : tools)
             QVERIFY(QFile::link(QStandardPaths::findExecutable(tool), bin.filePath(tool)));
-        if (fontconfigTools.contains(QLatin1String("failing fc-cache"))) {
+        if (fontconfigTools.contains(QLatin1String(" fc-cache"))) {
             QFile stub(bin.filePath(QStringLiteral("fc-cache")));
             QVERIFY(stub.open(QIODevice::WriteOnly));
-            stub.write("#!/bin/sh\necho 'fc-cache: disk quota exceeded' >&2\nexit 1\n");
+            // A logout's SIGTERM reaches the installer while the cache is refreshed.
+            stub.write(fontconfigTools.contains(QLatin1String("interrupted"))
+                           ? "#!/bin/sh\nkill -TERM $PPID\nexit 0\n"
+                           : "#!/bin/sh\necho 'fc-cache: disk quota exceeded' >&2\nexit 1\n");
             stub.close();
             QVERIFY(stub.setPermissions(stub.permissions() | QFile::ExeOwner));
         }
