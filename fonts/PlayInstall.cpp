@@ -5,6 +5,11 @@
 #include "plugins/shellcommand/Shell.h"
 #include "shell/App.h"
 
+namespace {
+// sesame.sh's status when the font is in place but fontconfig's cache could not be refreshed.
+constexpr int kInstalledCacheNotRefreshed = 10;
+} // namespace
+
 // OK: the bundle's installer script installs the font file of the row clicked last.
 void Play::PushButton1_Action(PushButton&) {
     Shell sh;
@@ -18,16 +23,25 @@ void Play::PushButton1_Action(PushButton&) {
     sh.Execute(script.ShellPath() + QStringLiteral(" ") + fontFolder.ShellPath() +
                QStringLiteral("/") + fileName);
 
-    // A failed installation is not passed over in silence.
+    // An installation that failed, or did only half, is not passed over in silence.
     if (sh.ExitCode() != 0) {
-        MessageDialog failed;
-        failed.Icon = MessageDialog::IconKind::Stop;
-        failed.Message = QStringLiteral("The font “%1” could not be installed.").arg(family);
-        failed.Explanation = sh.Result().trimmed();
-        if (failed.Explanation.isEmpty())
-            failed.Explanation =
-                QStringLiteral("The installer ended with status %1.").arg(sh.ExitCode());
-        failed.ShowModalWithin(Play::Instance());
+        const QString why = sh.Result().trimmed();
+        MessageDialog told;
+        if (sh.ExitCode() == kInstalledCacheNotRefreshed) {
+            told.Icon = MessageDialog::IconKind::Caution;
+            told.Message = QStringLiteral("The font “%1” was installed.").arg(family);
+            told.Explanation = QStringLiteral("Applications may list it only after they restart.");
+            if (!why.isEmpty())
+                told.Explanation += QStringLiteral("\n\n") + why;
+        } else {
+            told.Icon = MessageDialog::IconKind::Stop;
+            told.Message = QStringLiteral("The font “%1” could not be installed.").arg(family);
+            told.Explanation =
+                why.isEmpty()
+                    ? QStringLiteral("The installer ended with status %1.").arg(sh.ExitCode())
+                    : why;
+        }
+        told.ShowModalWithin(Play::Instance());
         // A quit while the message was up has closed the window already; nothing to rebuild.
         if (auto* open = Window::FindInstance<Play>())
             open->Close();

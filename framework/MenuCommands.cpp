@@ -7,9 +7,9 @@
 #include "framework/Window.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <optional>
 
@@ -35,8 +35,7 @@ template <class TextWidget> bool EditText(TextWidget* text, const QString& name)
     return true;
 }
 
-bool EditFocusedText(const QString& name) {
-    QWidget* focus = QApplication::focusWidget();
+bool EditFocusedText(QWidget* focus, const QString& name) {
     if (auto* line = qobject_cast<QLineEdit*>(focus)) {
         if (name == QLatin1String("EditClear")) {
             line->del();
@@ -79,8 +78,7 @@ template <class TextWidget> TextState StateOf(const TextWidget& text) {
             !text.isReadOnly() && text.document()->isUndoAvailable(), text.document()->isEmpty()};
 }
 
-std::optional<TextState> FocusedTextState() {
-    QWidget* focus = QApplication::focusWidget();
+std::optional<TextState> FocusedTextState(QWidget* focus) {
     if (auto* line = qobject_cast<QLineEdit*>(focus)) {
         // What a password field hides cannot be copied out of it.
         const bool shown = line->echoMode() == QLineEdit::Normal;
@@ -95,8 +93,9 @@ std::optional<TextState> FocusedTextState() {
 }
 
 // Mirrors EditFocusedText: true where it would change or copy something.
-bool CanEditFocusedText(const QString& name) {
-    const std::optional<TextState> text = FocusedTextState();
+bool CanEditFocusedText(QWidget* focus, const QString& name,
+                        const std::function<bool()>& clipboardHasText) {
+    const std::optional<TextState> text = FocusedTextState(focus);
     if (!text)
         return false;
     if (name == QLatin1String("EditUndo"))
@@ -106,7 +105,7 @@ bool CanEditFocusedText(const QString& name) {
     if (name == QLatin1String("EditCopy"))
         return text->selected;
     if (name == QLatin1String("EditPaste"))
-        return text->editable && !QApplication::clipboard()->text().isEmpty();
+        return text->editable && clipboardHasText();
     if (name == QLatin1String("EditSelectAll"))
         return !text->empty;
     return false;
@@ -114,8 +113,8 @@ bool CanEditFocusedText(const QString& name) {
 
 // The handlers in the order a command meets them: the focused control's, the active window's,
 // the application's; true as soon as one answers yes.
-template <class Ask> bool AlongTheRoute(const Ask& ask) {
-    if (Control* control = Control::Of(QApplication::focusWidget()); control && ask(*control))
+template <class Ask> bool AlongTheRoute(QWidget* focus, const Ask& ask) {
+    if (Control* control = Control::Of(focus); control && ask(*control))
         return true;
     if (auto* window = qobject_cast<Window*>(QApplication::activeWindow()); window && ask(*window))
         return true;
@@ -123,31 +122,35 @@ template <class Ask> bool AlongTheRoute(const Ask& ask) {
     return app && ask(*app);
 }
 
-bool Route(MenuItem& item) {
+bool Route(MenuItem& item, QWidget* focus) {
     const QString name = item.Name;
-    if (AlongTheRoute([&name](auto& handlers) { return handlers.HandleMenuCommand(name); }))
+    if (AlongTheRoute(focus, [&name](auto& handlers) { return handlers.HandleMenuCommand(name); }))
         return true;
     if (dynamic_cast<QuitMenuItem*>(&item)) {
         Runtime::Quit(0);
         return true;
     }
-    return EditFocusedText(name);
+    return EditFocusedText(focus, name);
 }
 
 } // namespace
 
 namespace MenuCommands {
 
-bool Run(MenuItem& item) {
-    return Runtime::Dispatch([&item] { return Route(item); });
+bool Run(MenuItem& item, QWidget* focus) {
+    // A handler may close the window and its controls with it.
+    const QPointer<QWidget> target = focus;
+    return Runtime::Dispatch([&item, &target] { return Route(item, target); });
 }
 
 // The same route as Run, asked instead of taken.
-bool WouldRun(const MenuItem& item) {
+bool WouldRun(const MenuItem& item, QWidget* focus, const std::function<bool()>& clipboardHasText) {
     const QString name = item.Name;
-    if (AlongTheRoute([&name](auto& handlers) { return handlers.WouldHandleMenuCommand(name); }))
+    if (AlongTheRoute(focus,
+                      [&name](auto& handlers) { return handlers.WouldHandleMenuCommand(name); }))
         return true;
-    return dynamic_cast<const QuitMenuItem*>(&item) || CanEditFocusedText(name);
+    return dynamic_cast<const QuitMenuItem*>(&item) ||
+           CanEditFocusedText(focus, name, clipboardHasText);
 }
 
 } // namespace MenuCommands

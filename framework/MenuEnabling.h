@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <optional>
 
 class MenuItem;
 class QMenu;
@@ -19,9 +21,20 @@ public:
     void Watch(QMenu* menu);
     void Update();
 
+    // The control that commands act on: the focus widget of the active window. While a menu
+    // bar holds the keyboard to walk its menus, the widget it took the keyboard from.
+    QWidget* CommandFocus() const;
+
 private:
     void FollowFocus(QWidget* focus);
+    bool ClipboardHasText();
 
     MenuItem& m_root;
     QList<QMetaObject::Connection> m_focusConnections;
+    // The last focus widget that was no menu bar or menu; a menu that opens may leave the
+    // focus to none on the way.
+    QPointer<QWidget> m_lastFocus;
+    // Read on first need after each change of the clipboard, never on a keystroke: on X11
+    // every read is a round trip to the display server.
+    std::optional<bool> m_clipboardHasText;
 };

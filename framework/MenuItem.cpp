@@ -4,9 +4,12 @@
 #include "framework/MenuEnabling.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QShortcut>
 
 namespace {
@@ -42,6 +45,48 @@ void AddFirstLetterMnemonics(QMenuBar* view) {
         QObject::connect(shortcut, &QShortcut::activated, view,
                          [view, menu] { view->setActiveAction(menu); });
     }
+}
+
+// Escape out of a menu gives the keyboard back to the window's text, as GNOME and KDE
+// applications do. Qt's menu bar would keep it to walk the menus, so that typing went nowhere.
+class KeyboardBackOnEscape : public QObject {
+public:
+    KeyboardBackOnEscape(QMenuBar* view, const MenuBar& bar)
+        : QObject(view)
+        , m_view(view)
+        , m_bar(bar) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            // Once the menu has closed and handed the keyboard to the bar: the bar's own Escape
+            // ends its walk through the menus, and the text gets the keyboard back.
+            QMetaObject::invokeMethod(
+                m_view,
+                [this] {
+                    if (!m_view->hasFocus() || QApplication::activePopupWidget())
+                        return;
+                    const QPointer<QWidget> back = m_bar.CommandFocus();
+                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(m_view, &escape);
+                    if (back)
+                        back->setFocus(Qt::MenuBarFocusReason);
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QMenuBar* m_view;
+    const MenuBar& m_bar;
+};
+
+const MenuBar* RootBar(const MenuItem& item) {
+    const MenuItem* root = &item;
+    while (root->ParentItem())
+        root = root->ParentItem();
+    return dynamic_cast<const MenuBar*>(root);
 }
 } // namespace
 
@@ -79,8 +124,10 @@ QAction* MenuItem::Action() {
         m_action->setVisible(Visible);
         if (!Shortcut.isEmpty())
             m_action->setShortcut(ToKeySequence(Shortcut));
-        QObject::connect(m_action.get(), &QAction::triggered, m_action.get(),
-                         [this] { MenuCommands::Run(*this); });
+        QObject::connect(m_action.get(), &QAction::triggered, m_action.get(), [this] {
+            const MenuBar* bar = RootBar(*this);
+            MenuCommands::Run(*this, bar ? bar->CommandFocus() : QApplication::focusWidget());
+        });
     }
     return m_action.get();
 }
@@ -94,14 +141,20 @@ QMenuBar* MenuBar::CreateView(QWidget* parent) {
     auto* view = new QMenuBar(parent);
     // Qt's own menu bar inside each window; a global menu bar would show only one of them.
     view->setNativeMenuBar(false);
+    auto* escape = new KeyboardBackOnEscape(view, *this);
     for (int i = 0; i < Count(); ++i) {
         MenuItem* menuItem = Item(i);
         QMenu* menu = view->addMenu(menuItem->Value);
         menu->setObjectName(menuItem->Name);
+        menu->installEventFilter(escape);
         Fill(menu, *menuItem);
         m_enabling->Watch(menu);
     }
     AddFirstLetterMnemonics(view);
     m_enabling->Update();
     return view;
+}
+
+QWidget* MenuBar::CommandFocus() const {
+    return m_enabling ? m_enabling->CommandFocus() : QApplication::focusWidget();
 }

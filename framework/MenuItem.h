@@ -55,6 +55,8 @@ public:
     // A Qt menu bar for one window, showing this tree's shared actions. A menu whose caption
     // has no mnemonic still opens with Alt and its first letter.
     QMenuBar* CreateView(QWidget* parent);
+    // The control that the commands of this tree act on (MenuEnabling::CommandFocus).
+    QWidget* CommandFocus() const;
 
 private:
     std::unique_ptr<class MenuEnabling> m_enabling;

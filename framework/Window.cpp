@@ -5,8 +5,12 @@
 #include "framework/Runtime.h"
 #include "framework/UnhandledException.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -106,6 +110,38 @@ void Window::ApplyProperties(const Properties& properties) {
     }
 }
 
+QPoint Window::FitWithin(const QRect& frame, const QRect& area) {
+    const auto fit = [](int start, int length, int areaStart, int areaLength) {
+        return std::max(std::min(start, areaStart + areaLength - length), areaStart);
+    };
+    return {fit(frame.x(), frame.width(), area.x(), area.width()),
+            fit(frame.y(), frame.height(), area.y(), area.height())};
+}
+
+QMargins Window::FrameMargins() const {
+    // Known once the window manager has framed the window; until then, those of another
+    // window of the program, which it frames alike.
+    if (windowHandle() && !windowHandle()->frameMargins().isNull())
+        return windowHandle()->frameMargins();
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != this && qobject_cast<Window*>(other) && other->isVisible() &&
+            other->windowHandle() && !other->windowHandle()->frameMargins().isNull())
+            return other->windowHandle()->frameMargins();
+    return {};
+}
+
+// The window's own area goes to the place asked, as it does for a window not shown yet; a
+// move() of a window already framed would place its frame there instead.
+void Window::PlaceAt(QPoint wanted) {
+    const QMargins frame = FrameMargins();
+    QScreen* screen = QGuiApplication::screenAt(wanted);
+    if (!screen)
+        screen = this->screen();
+    const QPoint frameAt =
+        FitWithin(QRect(wanted, size()).marginsAdded(frame), screen->availableGeometry());
+    setGeometry(QRect(frameAt + QPoint(frame.left(), frame.top()), size()));
+}
+
 void Window::Show() {
     // The content area keeps its designed size below the menu bar.
     const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
@@ -115,6 +151,9 @@ void Window::Show() {
     } else {
         setFixedSize(m_properties.Width, m_properties.Height + menuHeight);
     }
+    // A place asked before the window had its full size still fits it.
+    if (!isVisible() && testAttribute(Qt::WA_Moved))
+        PlaceAt(geometry().topLeft());
     if (isMinimized())
         showNormal();
     else

@@ -70,10 +70,16 @@ public:
     void ApplyProperties(const Properties& properties);
     const Properties& GetProperties() const { return m_properties; }
 
-    int Left() const { return x(); }
-    int Top() const { return y(); }
-    void SetLeft(int left) { move(left, y()); }
-    void SetTop(int top) { move(x(), top); }
+    // The place of the window's own area on the screen; the frame lies around it. A window
+    // asked to go where it would not fit moves up and left just enough for all of it, frame
+    // included, to lie in the screen's available area; it is never made smaller.
+    int Left() const { return geometry().x(); }
+    int Top() const { return geometry().y(); }
+    void SetLeft(int left) { PlaceAt(QPoint(left, Top())); }
+    void SetTop(int top) { PlaceAt(QPoint(Left(), top)); }
+    // Where a frame's top-left corner goes so that the frame lies in the area: up and left no
+    // more than needed; a frame larger than the area keeps its top-left corner in it.
+    static QPoint FitWithin(const QRect& frame, const QRect& area);
     void Show();
     // Shows the window attached to the parent, modal to it only; returns at once.
     void ShowWithin(Window& parent);
@@ -97,6 +103,8 @@ protected:
 
 private:
     static Window* OpenInstance(const std::type_info& type);
+    void PlaceAt(QPoint wanted);
+    QMargins FrameMargins() const;
     void Build(const std::type_info& type);
     Control* FindControl(const QString& name) const;
 

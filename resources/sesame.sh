@@ -3,8 +3,11 @@
 # folder and refreshes fontconfig's cache there, so that applications started
 # afterwards list it.
 #   sesame.sh FONTFILE
-# Exits 0 on success; otherwise says why on standard error and exits non-zero,
-# leaving nothing half-copied behind.
+# Exit status:
+#   0   installed, and fontconfig's cache refreshed;
+#   10  installed, but fontconfig's cache could not be refreshed (why is on
+#       standard error): applications may list the font only after a restart;
+#   other  not installed (why is on standard error); nothing half-copied is left.
 set -u
 
 me=sesame.sh
@@ -39,6 +42,9 @@ esac
 [ -e "$font" ] || fail "no such file: $1"
 [ -f "$font" ] || fail "not a regular file: $1"
 [ -r "$font" ] || fail "cannot read: $1"
+# Without fontconfig's tools nothing can tell a font file from another file.
+command -v fc-query >/dev/null 2>&1 ||
+    fail "fc-query, which tells whether a file is a font, was not found (is fontconfig installed, and on the PATH?)"
 families=$(fc-query --format '%{family}\n' -- "$font" 2>/dev/null) || families=
 [ -n "$families" ] || fail "not a font file: $1"
 
@@ -77,8 +83,14 @@ chmod 644 -- "$tmp" 2>/dev/null || fail "cannot set the permissions of the copy 
 mv -f -- "$tmp" "$dir/$name" 2>/dev/null || fail "cannot install $name into $dir"
 tmp=
 
-fc-cache -- "$dir" >/dev/null 2>&1 ||
-    fail "installed $name, but fontconfig's cache for $dir could not be refreshed"
+# The font is in place from here on: a cache that cannot be refreshed, or whose
+# refresh is interrupted, is told apart from a font that was not installed.
+trap 'fail "installed $name into $dir, but refreshing fontconfig'"'"'s cache there was interrupted" 10' HUP INT TERM
+if ! command -v fc-cache >/dev/null 2>&1; then
+    fail "installed $name into $dir, but fc-cache was not found to refresh fontconfig's cache there" 10
+fi
+why=$(fc-cache -- "$dir" 2>&1 >/dev/null) ||
+    fail "installed $name into $dir, but fontconfig's cache there could not be refreshed${why:+: $why}" 10
 
 printf '%s: installed %s into %s\n' "$me" "$name" "$dir"
 exit 0

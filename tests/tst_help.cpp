@@ -1,3 +1,5 @@
+#include "fonts/Play.h"
+#include "fonts/Window1.h"
 #include "framework/Runtime.h"
 #include "framework/SystemLog.h"
 #include "help/Manual.h"
@@ -9,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDirIterator>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -23,6 +26,9 @@ public:
 public slots:
     void Open(const QUrl& url) { urls << url; }
 };
+
+// A laptop's screen, on which the help window is taller than fits below 200.
+static const bool kLaptopScreen = qputenv("LIRAMOND_TEST_SCREEN", "1366x768");
 
 namespace {
 const QStringList kWebSchemes = {QStringLiteral("http"), QStringLiteral("https"),
@@ -102,6 +108,36 @@ QImage TransparentPixel() {
     QImage pixel(1, 1, QImage::Format_ARGB32);
     pixel.fill(Qt::transparent);
     return pixel;
+}
+
+// Records every dialog shown while it lives, and closes it.
+class DialogsShown : public QObject {
+public:
+    DialogsShown() { qApp->installEventFilter(this); }
+    ~DialogsShown() override { qApp->removeEventFilter(this); }
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QDialog*>(watched)) {
+                titles << dialog->windowTitle();
+                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+            }
+        return false;
+    }
+};
+
+// The window, opened or placed again as the user does: a click on the main window's help icon
+// or a row of the specimen.
+Window& PlaceAsTheUserDoes(const QString& window) {
+    Window1& main = Window1::Instance();
+    if (window == QLatin1String("help")) {
+        QTest::mouseClick(&main.CvsInfo(), Qt::LeftButton, {}, QPoint(10, 10));
+        return Manual::Instance();
+    }
+    QTest::mouseClick(&main.Canvas1(), Qt::LeftButton, {}, QPoint(350, 100));
+    return Play::Instance();
 }
 
 void TriggerMenuItem(const QString& name) {
@@ -256,17 +292,14 @@ private slots:
     void opensWithoutTheManualAndSaysNothing() {
         CopiedBundle bundle(false);
         const TestEnvironment::CapturedLog logged;
-        bool sawMessage = false;
-        TestEnvironment::AnswerNextModal(
-            [&sawMessage](QWidget* modal) {
-                sawMessage = true;
-                modal->close();
-            },
-            300);
+        const DialogsShown dialogs;
 
         Manual& manual = ShowManual();
-        QTest::qWait(400);
-        QVERIFY(!sawMessage);
+        // Shown, painted, and every event it posted on the way handled.
+        QVERIFY(QTest::qWaitForWindowExposed(&manual));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogs.titles, QStringList());
         QVERIFY(logged.Entries().isEmpty());
         QVERIFY(manual.isVisible());
         QVERIFY(manual.Canvas1().Backdrop());
@@ -277,6 +310,76 @@ private slots:
         // The view says the page is missing instead of staying blank.
         QVERIFY(manual.Webviewer().toPlainText().contains(bundle.Resources() +
                                                           QStringLiteral("/index.html")));
+    }
+
+    // At 200, 200 where the window fits; otherwise moved up and left just enough for all of it,
+    // frame and buttons included, to be on the screen; never smaller. A window already open,
+    // moved elsewhere, goes where a new one goes.
+    void placedToFitTheScreen_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("alreadyOpen");
+        for (const char* window : {"help", "trial"}) {
+            QTest::addRow("%s, new", window) << window << false;
+            QTest::addRow("%s, already open", window) << window << true;
+        }
+    }
+    void placedToFitTheScreen() {
+        QFETCH(QString, window);
+        QFETCH(bool, alreadyOpen);
+        const auto closeBoth = qScopeGuard([] {
+            TestEnvironment::CloseOpenWindow<Manual>();
+            TestEnvironment::CloseOpenWindow<Play>();
+        });
+        QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1366, 768));
+        if (alreadyOpen) {
+            Window& open = PlaceAsTheUserDoes(window);
+            open.setGeometry(QRect(QPoint(420, 50), open.size()));
+            QCoreApplication::processEvents();
+        }
+
+        Window& placed = PlaceAsTheUserDoes(window);
+        QVERIFY(QTest::qWaitForWindowExposed(&placed));
+        const QSize designed = window == QLatin1String("help") ? QSize(778, 602) : QSize(600, 400);
+        QCOMPARE(placed.Content()->size(), designed);
+        const QRect screen = placed.screen()->availableGeometry();
+        const QRect frame = placed.frameGeometry();
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                        .arg(frame.x())
+                                                        .arg(frame.y())
+                                                        .arg(frame.width())
+                                                        .arg(frame.height())));
+        QCOMPARE(placed.Left(), 200);
+        QCOMPARE(placed.geometry().x(), 200);
+        if (window == QLatin1String("help")) {
+            QCOMPARE(frame.bottom(), screen.bottom()); // up no more than needed
+            for (QWidget* button : placed.findChildren<PushButton*>())
+                QVERIFY(screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+        } else {
+            QCOMPARE(placed.Top(), 200);
+        }
+    }
+
+    void fitWithin_data() {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QPoint>("placed");
+        const QRect laptop(0, 0, 1366, 768);
+        QTest::newRow("fits") << QRect(200, 200, 604, 423) << laptop << QPoint(200, 200);
+        QTest::newRow("too low") << QRect(198, 198, 782, 627) << laptop << QPoint(198, 141);
+        QTest::newRow("too far right") << QRect(900, 100, 600, 400) << laptop << QPoint(766, 100);
+        QTest::newRow("both") << QRect(1000, 600, 600, 400) << laptop << QPoint(766, 368);
+        QTest::newRow("larger than the screen")
+            << QRect(200, 200, 1500, 900) << laptop << QPoint(0, 0);
+        QTest::newRow("under a top panel")
+            << QRect(200, 200, 782, 627) << QRect(0, 27, 1366, 741) << QPoint(200, 141);
+        QTest::newRow("second screen, left of it")
+            << QRect(1300, 200, 600, 400) << QRect(1366, 0, 1024, 768) << QPoint(1366, 200);
+    }
+    void fitWithin() {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, area);
+        QFETCH(QPoint, placed);
+        QCOMPARE(Window::FitWithin(frame, area), placed);
     }
 
     void webButtonsHandOverTheirAddresses() {

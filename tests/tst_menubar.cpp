@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QtTest>
 
 namespace {
@@ -98,6 +99,34 @@ QStringList EnabledItems(QWidget& window) {
                 enabled << item->objectName();
     return enabled;
 }
+// Opens the window's Edit menu as the user does: a click on its title, or Alt+E.
+QMenu* OpenEditMenu(Window& window, bool byKeyboard) {
+    auto* bar = window.findChild<QMenuBar*>();
+    auto* edit = window.findChild<QMenu*>(QStringLiteral("EditMenu"));
+    if (!bar || !edit)
+        return nullptr;
+    if (byKeyboard)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    else
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(edit->menuAction()).center());
+    if (!QTest::qWaitFor([edit] { return edit->isVisible(); }))
+        return nullptr;
+    return edit;
+}
+
+// Clipboard text that counts how often it is read.
+class CountedText : public QMimeData {
+public:
+    mutable int reads = 0;
+    CountedText() { setText(QStringLiteral("on the clipboard")); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType metaType) const override {
+        ++reads;
+        return QMimeData::retrieveData(type, metaType);
+    }
+};
 } // namespace
 
 Q_DECLARE_METATYPE(Context)
@@ -293,6 +322,79 @@ private slots:
         QVERIFY(!save->isEnabled());
         save->trigger();
         QVERIFY(!QApplication::activeModalWidget());
+        CloseOtherWindows();
+    }
+
+    // The Edit items follow the text, not the menu bar's own keyboard focus; Escape out of the
+    // menu gives the keyboard back to the text, so the next key types there.
+    void escapeGivesTheKeyboardBackToTheText_data() {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("opened with a click") << false;
+        QTest::newRow("opened with Alt+E") << true;
+    }
+
+    void escapeGivesTheKeyboardBackToTheText() {
+        QFETCH(bool, byKeyboard);
+        Window& window = Enter(Context::TrialCaret, true);
+        TextArea& text = qobject_cast<Play*>(&window)->TextArea1();
+        QTest::keyClick(&text, Qt::Key_A, Qt::ControlModifier);
+        const QStringList expected = {"FileQuit",     "EditCut",          "EditCopy",
+                                      "EditPaste",    "EditClear",        "EditSelectAll",
+                                      "WindowManual", "WindowMainwindow", "WindowAboutLiramond"};
+        for (int time = 1; time <= 2; ++time) {
+            QMenu* edit = OpenEditMenu(window, byKeyboard);
+            QVERIFY(edit);
+            QCOMPARE(EnabledItems(window), expected);
+            QTest::keyClick(edit, Qt::Key_Escape);
+            QTRY_VERIFY(!edit->isVisible());
+            QTRY_COMPARE(window.focusWidget(), &text);
+            // The offscreen platform leaves the closed menu the active window, where a window
+            // manager gives the activation back.
+            window.activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), &window);
+            QCOMPARE(QApplication::focusWidget(), &text);
+            QCOMPARE(EnabledItems(window), expected);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+        QCOMPARE(text.Value(), QStringLiteral("x"));
+        CloseOtherWindows();
+    }
+
+    // Copying with Ctrl+C leaves every item that acts on the selection enabled, Paste too.
+    void copyingKeepsTheEditItems() {
+        Window& window = Enter(Context::TrialCaret, false);
+        TextArea& text = qobject_cast<Play*>(&window)->TextArea1();
+        QTest::keyClick(&text, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&text, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), text.Value());
+        QVERIFY(OpenEditMenu(window, false));
+        QCOMPARE(EnabledItems(window), QStringList({"FileQuit", "EditCut", "EditCopy", "EditPaste",
+                                                    "EditClear", "EditSelectAll", "WindowManual",
+                                                    "WindowMainwindow", "WindowAboutLiramond"}));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        CloseOtherWindows();
+    }
+
+    // Typing never reads the clipboard (a round trip to the X server each time); a change of
+    // the clipboard and an opening menu do, so Paste still shows what is there.
+    void typingReadsNoClipboard() {
+        Window& window = Enter(Context::TrialCaret, false);
+        TextArea& text = qobject_cast<Play*>(&window)->TextArea1();
+        auto* counted = new CountedText;
+        QApplication::clipboard()->setMimeData(counted);
+        QVERIFY(MainMenuBar::Instance().Lookup("EditPaste")->Action()->isEnabled());
+        const int afterChange = counted->reads;
+        QVERIFY(afterChange > 0);
+        QTest::keyClicks(&text, QStringLiteral("typed"));
+        QTest::keyClick(&text, Qt::Key_Left, Qt::ShiftModifier);
+        QVERIFY(text.Value().contains(QStringLiteral("typed")));
+        QCOMPARE(counted->reads, afterChange);
+        QVERIFY(OpenEditMenu(window, false));
+        QVERIFY(counted->reads > afterChange);
+        QVERIFY(EnabledItems(window).contains(QStringLiteral("EditPaste")));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QApplication::clipboard()->clear();
+        QVERIFY(!MainMenuBar::Instance().Lookup("EditPaste")->Action()->isEnabled());
         CloseOtherWindows();
     }
 

@@ -5,7 +5,6 @@
 #include "tests/fixture/TestEnvironment.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -97,10 +96,8 @@ private slots:
         const QString marker = m_sandbox.filePath(QStringLiteral("finished"));
         const auto removeMarker = qScopeGuard([&marker] { QFile::remove(marker); });
         Shell sh;
-        QElapsedTimer clock;
-        clock.start();
+        // The command's last act, after a pause: it is there only if Execute waited for it.
         sh.Execute(QStringLiteral("sleep 0.3; : > ") + ShellQuoting::Quote(marker));
-        QVERIFY(clock.elapsed() >= 300);
         QVERIFY(QFile::exists(marker));
     }
 

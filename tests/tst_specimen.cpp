@@ -103,7 +103,7 @@ private slots:
         Play* play = Window::FindInstance<Play>();
         QVERIFY(play);
         QVERIFY(play->isVisible());
-        QCOMPARE(play->pos(), QPoint(200, 200));
+        QCOMPARE(play->geometry().topLeft(), QPoint(200, 200));
     }
 
     // Over the canvas the scroll comes first, with the value from before; one unit is one row.
@@ -262,7 +262,7 @@ private slots:
         QTest::mouseClick(&window.Canvas1(), Qt::LeftButton, {}, QPoint(350, 450));
         QCOMPARE(App().fonte, qint64(5)); // rows 3 to 5 are shown; the third is pressed
         QVERIFY(Window::FindInstance<Play>());
-        QCOMPARE(Play::Instance().pos(), QPoint(200, 200));
+        QCOMPARE(Play::Instance().geometry().topLeft(), QPoint(200, 200));
     }
 
     // Real wheel events over either control: one notch moves one row either way, and a

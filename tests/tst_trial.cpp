@@ -6,6 +6,7 @@
 
 #include <QDirIterator>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -96,7 +97,7 @@ private slots:
         QVERIFY(play);
         QCOMPARE(play->windowTitle(), QStringLiteral("Try it out"));
         QCOMPARE(play->Content()->size(), QSize(600, 400));
-        QCOMPARE(play->pos(), QPoint(200, 200));
+        QCOMPARE(play->geometry().topLeft(), QPoint(200, 200));
         const std::pair<QWidget*, QRect> controls[] = {
             {&play->TextArea1(), QRect(20, 103, 560, 242)},
             {&play->PushButton1(), QRect(500, 360, 80, 20)},
@@ -262,7 +263,7 @@ private slots:
         play->move(420, 310);
         ClickRow(second);
         QCOMPARE(OpenTrial(), play);
-        QCOMPARE(play->pos(), QPoint(200, 200));
+        QCOMPARE(play->geometry().topLeft(), QPoint(200, 200));
         QCOMPARE(App().fonte, second);
         QCOMPARE(App().police, family);
         QCOMPARE(QFontInfo(text.font()).family(), family);
@@ -367,6 +368,74 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!OpenTrial());
         QVERIFY(!InstalledFiles().contains(QStringLiteral("Elvask.ttf")));
+    }
+
+    // What the message says matches what the installer did: a font in place whose cache could
+    // not be refreshed was installed; a missing fontconfig tool is named, not taken for a file
+    // that is no font.
+    void installOutcomesAreTold_data() {
+        QTest::addColumn<QString>("fontconfigTools"); // what the PATH offers of them
+        QTest::addColumn<QString>("headline");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<bool>("installed");
+        const QStringList later = {"Applications may list it only after they restart."};
+        QTest::newRow("cache refresh fails") << "fc-query, failing fc-cache"
+                                             << "The font “Elvask” was installed."
+                                             << later + QStringList{"disk quota exceeded"} << true;
+        QTest::newRow("cache refresh interrupted")
+            << "fc-query, interrupted fc-cache"
+            << "The font “Elvask” was installed." << later + QStringList{"was interrupted"} << true;
+        QTest::newRow("no fc-cache") << "fc-query"
+                                     << "The font “Elvask” was installed."
+                                     << later + QStringList{"fc-cache was not found"} << true;
+        QTest::newRow("no fc-query") << "fc-cache"
+                                     << "The font “Elvask” could not be installed."
+                                     << QStringList{"fc-query", "was not found"} << false;
+    }
+
+    void installOutcomesAreTold() {
+        QFETCH(QString, fontconfigTools);
+        QFETCH(QString, headline);
+        QFETCH(QStringList, told);
+        QFETCH(bool, installed);
+        QTemporaryDir bin;
+        QVERIFY(bin.isValid());
+        QStringList tools = {"cp", "mv", "mkdir", "mktemp", "chmod", "rm", "cmp"};
+        if (fontconfigTools.contains(QLatin1String("fc-query")))
+            tools << "fc-query";
+        if (fontconfigTools == QLatin1String("fc-cache"))
+            tools << "fc-cache";
+        for (const QString& tool : tools)
+            QVERIFY(QFile::link(QStandardPaths::findExecutable(tool), bin.filePath(tool)));
+        if (fontconfigTools.contains(QLatin1String(" fc-cache"))) {
+            QFile stub(bin.filePath(QStringLiteral("fc-cache")));
+            QVERIFY(stub.open(QIODevice::WriteOnly));
+            // A logout's SIGTERM reaches the installer while the cache is refreshed.
+            stub.write(fontconfigTools.contains(QLatin1String("interrupted"))
+                           ? "#!/bin/sh\nkill -TERM $PPID\nexit 0\n"
+                           : "#!/bin/sh\necho 'fc-cache: disk quota exceeded' >&2\nexit 1\n");
+            stub.close();
+            QVERIFY(stub.setPermissions(stub.permissions() | QFile::ExeOwner));
+        }
+        const QByteArray path = qgetenv("PATH");
+        const auto restorePath = qScopeGuard([&path] { qputenv("PATH", path); });
+        qputenv("PATH", QFile::encodeName(bin.path()));
+
+        ClickRow(4);
+        ModalWatcher dialogs;
+        OpenTrial()->PushButton1().Push();
+        qputenv("PATH", path); // fc-list below needs the whole PATH
+        QCOMPARE(dialogs.Texts().size(), 1);
+        const QString shown = dialogs.Texts().first();
+        QCOMPARE(shown.section(QLatin1Char('\n'), 0, 0), headline);
+        for (const QString& part : told)
+            QVERIFY2(shown.contains(part), qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("not a font file")), qPrintable(shown));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!OpenTrial());
+        QCOMPARE(InstalledFiles().contains(QStringLiteral("Elvask.ttf")), installed);
+        // A font in place is listed by an application started afterwards.
+        QCOMPARE(TestEnvironment::ListedFamilies().contains(QStringLiteral("Elvask")), installed);
     }
 
 private:
