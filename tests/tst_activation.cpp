@@ -363,9 +363,9 @@ private slots:
                 QVERIFY(QFile::copy(BundleFonts() + QLatin1Char('/') + file, target));
             if (pointsTo == "loop")
                 target = link;
-            QCOMPARE(symlink(QFile::encodeName(target).constData(),
-                             QFile::encodeName(link).constData()),
-                     0);
+            QCOMPARE(
+                symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()),
+                0);
         }
         QFile::remove(StateFile());
 

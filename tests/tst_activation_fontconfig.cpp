@@ -21,9 +21,10 @@ int RunChild(int argc, char** argv) {
     TestEnvironment::StartProgram();
     const auto sheet = TestEnvironment::AnswerNextMessage();
     TestEnvironment::ClickActivateButton();
-    std::printf("%s\n%s\n%s\n", qPrintable(sheet->message),
-                qPrintable(QString(sheet->explanation).replace(QLatin1Char('\n'), QLatin1Char(' '))),
-                Module1::Activated ? "activated" : "not activated");
+    std::printf(
+        "%s\n%s\n%s\n", qPrintable(sheet->message),
+        qPrintable(QString(sheet->explanation).replace(QLatin1Char('\n'), QLatin1Char(' '))),
+        Module1::Activated ? "activated" : "not activated");
     std::fflush(stdout);
     Runtime::Finish();
     return 0;
@@ -82,8 +83,8 @@ private slots:
     void theConfirmationFollowsWhatFontconfigReads_data() {
         QTest::addColumn<QStringList>("dirs"); // HOME and FONTS stand for the test's folders
         QTest::addColumn<bool>("read");
-        QTest::newRow("the user font folder") << QStringList{"<dir prefix=\"xdg\">fonts</dir>"}
-                                              << true;
+        QTest::newRow("the user font folder")
+            << QStringList{"<dir prefix=\"xdg\">fonts</dir>"} << true;
         QTest::newRow("the link folder itself") << QStringList{"<dir>LINKS</dir>"} << true;
         QTest::newRow("the user font folder through a link")
             << QStringList{"<dir>HOME/font-link</dir>"} << true;
@@ -124,8 +125,8 @@ private slots:
                  read ? TestEnvironment::FontTable() : QStringList());
         if (read) {
             QCOMPARE(told[0], QStringLiteral("All fonts in the app have been activated."));
-            QCOMPARE(told[1],
-                     QStringLiteral("They now appear in the all standard applications Fonts menu. "));
+            QCOMPARE(told[1], QStringLiteral(
+                                  "They now appear in the all standard applications Fonts menu. "));
         } else {
             QCOMPARE(told[0],
                      QStringLiteral("The fonts were linked, but applications will not list them."));

@@ -47,9 +47,9 @@ private slots:
         if (!activating) { // activated in an earlier run
             QVERIFY(QDir().mkpath(LinkFolder()));
             for (const QString& family : TestEnvironment::FontTable())
-                QVERIFY(QFile::link(TestEnvironment::BundleFont(family),
-                                    LinkFolder() + QLatin1Char('/') + family +
-                                        QStringLiteral(".ttf")));
+                QVERIFY(
+                    QFile::link(TestEnvironment::BundleFont(family),
+                                LinkFolder() + QLatin1Char('/') + family + QStringLiteral(".ttf")));
             QVERIFY(QDir().mkpath(QFileInfo(StateFile()).path()));
             QFile state(StateFile());
             QVERIFY(state.open(QIODevice::WriteOnly));
@@ -81,9 +81,11 @@ private slots:
         QCOMPARE(TestEnvironment::ReadFile(StateFile()).contains("True"), standing > 0);
         // The click stopped at the quit: at most the item after the signal was done.
         if (activating)
-            QVERIFY2(standing >= links && standing <= links + 1, qPrintable(QString::number(standing)));
+            QVERIFY2(standing >= links && standing <= links + 1,
+                     qPrintable(QString::number(standing)));
         else
-            QVERIFY2(standing <= links && standing >= links - 1, qPrintable(QString::number(standing)));
+            QVERIFY2(standing <= links && standing >= links - 1,
+                     qPrintable(QString::number(standing)));
     }
 };
 

@@ -206,13 +206,13 @@ private slots:
     // deleted one, another install): activation takes it over, swapping in a link into this
     // bundle, and leaves nothing else in the folder.
     void activationTakesOverOurLinks_data() {
-        QTest::addColumn<QString>("pointsTo"); // what the old link points at; "loop" itself
+        QTest::addColumn<QString>("pointsTo");    // what the old link points at; "loop" itself
         QTest::addColumn<bool>("staleTemporary"); // a killed copy left its temporary link
         const QString copy = WriteFile(Scratch() + QStringLiteral("/Other Liramond/Galvire.ttf"),
                                        ReadFile(BundleFont(QStringLiteral("Galvire"))));
         QTest::newRow("into another copy") << copy << false;
-        QTest::newRow("at a moved copy") << Scratch() + QStringLiteral("/OldPlace/Galvire.ttf")
-                                         << false;
+        QTest::newRow("at a moved copy")
+            << Scratch() + QStringLiteral("/OldPlace/Galvire.ttf") << false;
         QTest::newRow("at itself") << QStringLiteral("loop") << false;
         QTest::newRow("at a folder") << Scratch() << false;
         QTest::newRow("after a killed takeover") << copy << true;
@@ -232,7 +232,8 @@ private slots:
         QCOMPARE(Activate(font), Result::Done);
 
         QCOMPARE(QFileInfo(entry).symLinkTarget(), font);
-        QCOMPARE(TestEnvironment::Entries(LinkFolder()), QStringList{QStringLiteral("Galvire.ttf")});
+        QCOMPARE(TestEnvironment::Entries(LinkFolder()),
+                 QStringList{QStringLiteral("Galvire.ttf")});
         QVERIFY(TestEnvironment::ListedFamilies().contains(QStringLiteral("Galvire")));
         if (pointsTo != "loop" && QFileInfo(pointsTo).isFile())
             QCOMPARE(ReadFile(pointsTo), ReadFile(font)); // the other copy's file is untouched
@@ -255,7 +256,8 @@ private slots:
 
         QCOMPARE(result, Result::CannotLink);
         QCOMPARE(QFileInfo(entry).symLinkTarget(), elsewhere);
-        QCOMPARE(TestEnvironment::Entries(LinkFolder()), QStringList{QStringLiteral("Hestrin.ttf")});
+        QCOMPARE(TestEnvironment::Entries(LinkFolder()),
+                 QStringList{QStringLiteral("Hestrin.ttf")});
         QVERIFY(!LoadedHere(QStringLiteral("Hestrin")));
     }
 
@@ -285,9 +287,9 @@ private slots:
         if (change == "replaced" || change == "font") {
             WriteFile(other, change == "font" ? ReadFile(BundleFont(QStringLiteral("Elvask")))
                                               : QByteArray("just text\n"));
-            QCOMPARE(::rename(QFile::encodeName(other).constData(),
-                              QFile::encodeName(file).constData()),
-                     0);
+            QCOMPARE(
+                ::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()),
+                0);
         }
 
         QCOMPARE(Activate(file), result);

@@ -17,7 +17,8 @@ void AddWithParents(const QString& path, QSet<QByteArray>* paths) {
     for (QString at = path; !at.isEmpty();) {
         paths->insert(QFile::encodeName(at));
         const qsizetype slash = at.lastIndexOf(QLatin1Char('/'));
-        at = slash > 0 ? at.left(slash) : (at == QLatin1String("/") ? QString() : QStringLiteral("/"));
+        at = slash > 0 ? at.left(slash)
+                       : (at == QLatin1String("/") ? QString() : QStringLiteral("/"));
     }
 }
 } // namespace

@@ -89,8 +89,8 @@ UserFontLinks::Linked UserFontLinks::Replace(const QByteArray& target, const QBy
             symlinkat(target.constData(), directory, temporary.constData()) != 0)
             return Linked::Failed;
     }
-    if (renameat2(directory, temporary.constData(), directory, name.constData(),
-                  RENAME_EXCHANGE) != 0) {
+    if (renameat2(directory, temporary.constData(), directory, name.constData(), RENAME_EXCHANGE) !=
+        0) {
         // A file system that cannot swap, or the old entry gone meanwhile: a plain rename.
         const bool renamed =
             (errno == EINVAL || errno == ENOENT) &&
