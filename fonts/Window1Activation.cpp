@@ -59,9 +59,8 @@ QStringList Shortfall(const Outcome& outcome) {
 // Links in a folder that fontconfig does not read reach no application.
 QString UnreadFolder(const QString& fonts) {
     return QStringLiteral("%1 linked into the folder %2, but this system's font configuration "
-                          "(fontconfig) does not read that folder, so applications will not "
-                          "list them. Adding the folder to fontconfig's font folders makes "
-                          "them appear.")
+                          "(fontconfig) does not read that folder. Adding it to fontconfig's font "
+                          "folders makes them appear in your applications.")
         .arg(fonts, FontActivation::FontFolder());
 }
 

@@ -81,22 +81,32 @@ private slots:
     }
 
     void theConfirmationFollowsWhatFontconfigReads_data() {
-        QTest::addColumn<QStringList>("dirs"); // HOME and FONTS stand for the test's folders
+        QTest::addColumn<QStringList>("dirs"); // HOME and LINKS stand for the test's folders
         QTest::addColumn<bool>("read");
-        QTest::newRow("the user font folder")
-            << QStringList{"<dir prefix=\"xdg\">fonts</dir>"} << true;
-        QTest::newRow("the link folder itself") << QStringList{"<dir>LINKS</dir>"} << true;
+        QTest::addColumn<bool>("usersOwn"); // a file of the user's in the way of Dorvessa
+        const QStringList userFolder{QStringLiteral("<dir prefix=\"xdg\">fonts</dir>")};
+        const QStringList systemOnly{QStringLiteral("<dir>/usr/share/fonts</dir>")};
+        QTest::newRow("the user font folder") << userFolder << true << false;
+        QTest::newRow("the link folder itself") << QStringList{"<dir>LINKS</dir>"} << true << false;
         QTest::newRow("the user font folder through a link")
-            << QStringList{"<dir>HOME/font-link</dir>"} << true;
-        QTest::newRow("no user folder") << QStringList{"<dir>/usr/share/fonts</dir>"} << false;
+            << QStringList{"<dir>HOME/font-link</dir>"} << true << false;
+        QTest::newRow("no user folder") << systemOnly << false << false;
         QTest::newRow("a folder whose name begins the same")
-            << QStringList{"<dir>/usr/share/fonts</dir>", "<dir>LINKS-other</dir>"} << false;
+            << QStringList(systemOnly + QStringList{"<dir>LINKS-other</dir>"}) << false << false;
+        QTest::newRow("the user font folder, a file in the way") << userFolder << true << true;
+        QTest::newRow("no user folder, a file in the way") << systemOnly << false << true;
     }
 
     void theConfirmationFollowsWhatFontconfigReads() {
         QFETCH(QStringList, dirs);
         QFETCH(bool, read);
-        QVERIFY(QDir().mkpath(TestEnvironment::FontsHome()));
+        QFETCH(bool, usersOwn);
+        QVERIFY(QDir().mkpath(LinkFolder()));
+        if (usersOwn) {
+            QFile own(LinkFolder() + QStringLiteral("/Dorvessa.ttf"));
+            QVERIFY(own.open(QIODevice::WriteOnly));
+            own.write("the user's own");
+        }
         const QString fontLink = TestEnvironment::Home() + QStringLiteral("/font-link");
         QFile::remove(fontLink);
         QVERIFY(QFile::link(TestEnvironment::FontsHome(), fontLink));
@@ -121,19 +131,29 @@ private slots:
         // Linked either way, and the state says so, so that a click can remove them.
         QCOMPARE(told[2], QStringLiteral("activated"));
         QCOMPARE(TestEnvironment::Entries(LinkFolder()).size(), 12);
-        QCOMPARE(FamiliesListedWith(configuration),
-                 read ? TestEnvironment::FontTable() : QStringList());
-        if (read) {
+        QStringList linked = TestEnvironment::FontTable();
+        if (usersOwn)
+            linked.removeOne(QStringLiteral("Dorvessa"));
+        QCOMPARE(FamiliesListedWith(configuration), read ? linked : QStringList());
+        const QString unread =
+            QStringLiteral(
+                "linked into the folder %1, but this system's font configuration (fontconfig) does "
+                "not read that folder.")
+                .arg(LinkFolder());
+        if (usersOwn) {
+            QCOMPARE(told[0], QStringLiteral("Some fonts could not be activated."));
+            QVERIFY2(told[1].contains(QStringLiteral("Dorvessa.ttf: another file")),
+                     qPrintable(told[1]));
+            QCOMPARE(told[1].contains(QStringLiteral("The other fonts now appear")), read);
+            QCOMPARE(told[1].contains(QStringLiteral("The other fonts were ") + unread), !read);
+        } else if (read) {
             QCOMPARE(told[0], QStringLiteral("All fonts in the app have been activated."));
             QCOMPARE(told[1], QStringLiteral(
                                   "They now appear in the all standard applications Fonts menu. "));
         } else {
             QCOMPARE(told[0],
                      QStringLiteral("The fonts were linked, but applications will not list them."));
-            QVERIFY2(told[1].contains(LinkFolder()) &&
-                         told[1].contains(QStringLiteral(
-                             "this system's font configuration (fontconfig) does not read that "
-                             "folder")),
+            QVERIFY2(told[1].startsWith(QStringLiteral("They were ") + unread),
                      qPrintable(told[1]));
         }
     }
