@@ -102,12 +102,10 @@ MessageDialog DeactivationFailure(const Outcome& outcome) {
 
 void Window1::PbActivate_Action(PushButton& sender) {
     const bool activating = !Module1::Activated;
-    // A quit request during a yield may close this window and delete it; the loop goes on
-    // without touching it.
+    // A quit request during a yield closes this window and may delete it.
     const QPointer<Window1> self(this);
     const QPointer<PushButton> button(&sender);
     Outcome outcome;
-    bool interrupted = false;
     {
         // One refresh of fontconfig's cache for the whole click, not one per file.
         const FontActivation::Batch batch;
@@ -131,13 +129,11 @@ void Window1::PbActivate_Action(PushButton& sender) {
             Runtime::DoEvents();
             // The application is quitting (a logout): it has saved the state, which the links
             // made so far keep True. No more are made, so that the state stays right.
-            if (Runtime::IsQuitting()) {
-                interrupted = true;
+            if (Runtime::IsQuitting())
                 break;
-            }
         }
     }
-    if (interrupted)
+    if (Runtime::IsQuitting())
         return;
     if (activating && outcome.done > 0)
         outcome.folderRead = FontActivation::FontFolderIsRead();
