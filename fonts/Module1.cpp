@@ -1,5 +1,6 @@
 #include "fonts/Module1.h"
 
+#include "fonts/FontTable.h"
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
 #include "framework/SpecialFolder.h"
@@ -86,8 +87,12 @@ bool isActivated() {
 }
 
 void isActivated(bool value) {
+    // A link of the program's that remains is an active font: a quit in the middle of a click,
+    // or links that another copy left, keep the state True so that the next start offers to
+    // deactivate them.
+    const bool activated = value || FontActivation::LinksRemain(FontTable::Files());
     const auto stream = TextOutputStream::Create(StateFile());
-    stream->WriteLine(value ? QStringLiteral("True") : QStringLiteral("False"));
+    stream->WriteLine(activated ? QStringLiteral("True") : QStringLiteral("False"));
     stream->Close();
 }
 

@@ -23,6 +23,7 @@ bool UnRegisterFontForURL(const QString& path, QString* reason = nullptr);
 // application-data folder, a folder that cannot be made, a missing file or one that cannot be
 // read all mean not activated. Writing replaces the file whole with one line, "True" or "False",
 // or throws: IOException, or NilObjectException when there is no application-data folder.
+// False is written only while no link of the program's stands in its font folder.
 bool isActivated();
 void isActivated(bool value);
 } // namespace Module1

@@ -19,6 +19,7 @@ struct Outcome {
     QStringList missing;
     QList<QPair<QString, QStringList>> failed; // each reason with its files, in list order
     int done = 0;
+    bool folderRead = true; // fontconfig reads the folder that the links are in
     bool IsComplete() const { return missing.isEmpty() && failed.isEmpty(); }
     void Failed(const QString& file, const QString& reason) {
         for (auto& [why, files] : failed)
@@ -55,21 +56,36 @@ QStringList Shortfall(const Outcome& outcome) {
     return lines;
 }
 
+// Links in a folder that fontconfig does not read reach no application.
+QString UnreadFolder(const QString& fonts) {
+    return QStringLiteral("%1 linked into the folder %2, but this system's font configuration "
+                          "(fontconfig) does not read that folder. Adding it to fontconfig's font "
+                          "folders makes them appear in your applications.")
+        .arg(fonts, FontActivation::FontFolder());
+}
+
 MessageDialog Confirmation(const Outcome& outcome) {
-    if (outcome.IsComplete())
+    if (outcome.IsComplete() && outcome.folderRead)
         return Sheet(MessageDialog::IconKind::Note,
                      QStringLiteral("All fonts in the app have been activated."),
                      {QStringLiteral("They now appear in the all standard applications Fonts "
                                      "menu. ")});
+    if (outcome.IsComplete())
+        return Sheet(MessageDialog::IconKind::Caution,
+                     QStringLiteral("The fonts were linked, but applications will not list them."),
+                     {UnreadFolder(QStringLiteral("They were"))});
     // Saying that all fonts were activated would be untrue: name the files that were not.
     if (outcome.done == 0)
         return Sheet(MessageDialog::IconKind::Caution,
                      QStringLiteral("The fonts could not be activated."), Shortfall(outcome));
-    return Sheet(
-        MessageDialog::IconKind::Caution, QStringLiteral("Some fonts could not be activated."),
-        Shortfall(outcome) << QString()
-                           << QStringLiteral("The other fonts now appear in the Fonts menu of all "
-                                             "standard applications."));
+    return Sheet(MessageDialog::IconKind::Caution,
+                 QStringLiteral("Some fonts could not be activated."),
+                 Shortfall(outcome)
+                     << QString()
+                     << (outcome.folderRead
+                             ? QStringLiteral("The other fonts now appear in the Fonts menu of "
+                                              "all standard applications.")
+                             : UnreadFolder(QStringLiteral("The other fonts were"))));
 }
 
 MessageDialog DeactivationFailure(const Outcome& outcome) {
@@ -86,19 +102,19 @@ MessageDialog DeactivationFailure(const Outcome& outcome) {
 
 void Window1::PbActivate_Action(PushButton& sender) {
     const bool activating = !Module1::Activated;
-    // A quit request during a yield may close this window and delete it; the loop goes on
-    // without touching it.
+    // A quit request during a yield closes this window and may delete it.
     const QPointer<Window1> self(this);
     const QPointer<PushButton> button(&sender);
     Outcome outcome;
     {
         // One refresh of fontconfig's cache for the whole click, not one per file.
         const FontActivation::Batch batch;
+        // Taken once: it is the same folder for every item.
+        const FolderItem fonts = TPSF::Resources()->Child(QStringLiteral("appFonts"), true);
         // Thirteen items, the last one empty; the loop yields after every one.
         for (const QString& item : FontTable::FileList().split(QLatin1Char('\n'))) {
             if (!item.isEmpty()) {
-                const FolderItem file =
-                    TPSF::Resources()->Child(QStringLiteral("appFonts"), true).Child(item, true);
+                const FolderItem file = fonts.Child(item, true);
                 QString reason;
                 // A file gone from the bundle may still have its link: deactivating removes it
                 // all the same.
@@ -111,8 +127,16 @@ void Window1::PbActivate_Action(PushButton& sender) {
                     outcome.Failed(item, reason);
             }
             Runtime::DoEvents();
+            // The application is quitting (a logout): it has saved the state, which the links
+            // made so far keep True. No more are made, so that the state stays right.
+            if (Runtime::IsQuitting())
+                break;
         }
     }
+    if (Runtime::IsQuitting())
+        return;
+    if (activating && outcome.done > 0)
+        outcome.folderRead = FontActivation::FontFolderIsRead();
     if (activating && outcome.done == 0) {
         // Nothing was activated: the state stays as it was.
         if (self)

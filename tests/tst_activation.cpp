@@ -119,8 +119,10 @@ private slots:
         const QDir aside(Aside());
         if (aside.exists(QStringLiteral("appFonts")))
             QVERIFY(QDir().rename(aside.filePath(QStringLiteral("appFonts")), BundleFonts()));
-        for (const QString& file : aside.entryList(QDir::Files))
+        for (const QString& file : aside.entryList(QDir::Files)) {
+            QFile::remove(BundleFonts() + QLatin1Char('/') + file); // what a test put there
             QVERIFY(QFile::rename(aside.filePath(file), BundleFonts() + QLatin1Char('/') + file));
+        }
         const QFileInfo linkFolder(LinkFolder());
         if (linkFolder.isFile())
             QVERIFY(QFile::remove(LinkFolder()));
@@ -338,6 +340,85 @@ private slots:
         QVERIFY(!QFileInfo::exists(LinkFolder()));
         QCOMPARE(QDir(otherCopy).entryList(QDir::Files).size(), 4);
         QCOMPARE(OurFamiliesListed(), QStringList());
+    }
+
+    // Links that another copy of the application made, and no state file (deleted, or a new
+    // data folder): the click takes them over, each swapped for a link into this bundle.
+    void activationTakesOverTheLinksOfAnotherCopy_data() {
+        QTest::addColumn<QString>("pointsTo");
+        QTest::newRow("into another copy") << "copy";
+        QTest::newRow("into a copy since deleted") << "gone";
+        QTest::newRow("at itself") << "loop";
+    }
+
+    void activationTakesOverTheLinksOfAnotherCopy() {
+        QFETCH(QString, pointsTo);
+        const QString otherCopy = OtherCopy() + QStringLiteral("/appFonts");
+        QVERIFY(QDir().mkpath(otherCopy));
+        QVERIFY(QDir().mkpath(LinkFolder()));
+        for (const QString& file : FontFiles()) {
+            const QString link = LinkFolder() + QLatin1Char('/') + file;
+            QString target = otherCopy + QLatin1Char('/') + file;
+            if (pointsTo == "copy")
+                QVERIFY(QFile::copy(BundleFonts() + QLatin1Char('/') + file, target));
+            if (pointsTo == "loop")
+                target = link;
+            QCOMPARE(
+                symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()),
+                0);
+        }
+        QFile::remove(StateFile());
+
+        const auto sheet = TestEnvironment::AnswerNextMessage();
+        ClickActivateButton();
+
+        QVERIFY(sheet->shown);
+        QCOMPARE(sheet->message, QStringLiteral("All fonts in the app have been activated."));
+        QCOMPARE(m_log.Entries(), QStringList());
+        QVERIFY(ReadFile(StateFile()).contains("True"));
+        QCOMPARE(MainWindow().PbActivate().Caption(), QStringLiteral("Deactivate fonts"));
+        // Nothing but the twelve links, each into this bundle: no temporary link is left.
+        QCOMPARE(TestEnvironment::Entries(LinkFolder()), FontFiles());
+        for (const QString& file : FontFiles())
+            QCOMPARE(QFileInfo(LinkFolder() + QLatin1Char('/') + file).symLinkTarget(),
+                     BundleFonts() + QLatin1Char('/') + file);
+        QCOMPARE(OurFamiliesListed(), kFamilies);
+        if (pointsTo == "copy")
+            QCOMPARE(QDir(otherCopy).entryList(QDir::Files), FontFiles());
+    }
+
+    // A font file of the bundle that became something else while the program runs is judged as
+    // it is at the click, as a fresh start would: it is not linked, and the sheet says so.
+    void aFontReplacedWhileRunningIsNotActivated_data() {
+        QTest::addColumn<bool>("inPlace"); // rewritten, or another file put in its place
+        QTest::newRow("rewritten as text") << true;
+        QTest::newRow("replaced by a text file") << false;
+    }
+
+    void aFontReplacedWhileRunningIsNotActivated() {
+        QFETCH(bool, inPlace);
+        const QString font = BundleFonts() + QStringLiteral("/Brisvane.ttf");
+        QVERIFY(QDir().mkpath(Aside()));
+        const QString aside = Aside() + QStringLiteral("/Brisvane.ttf");
+        QVERIFY(inPlace ? QFile::copy(font, aside) : QFile::rename(font, aside));
+        QFile text(font);
+        QVERIFY(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        text.write("Brisvane, as plain text\n");
+        text.close();
+
+        const auto sheet = TestEnvironment::AnswerNextMessage();
+        ClickActivateButton();
+
+        QVERIFY(sheet->shown);
+        QCOMPARE(sheet->message, QStringLiteral("Some fonts could not be activated."));
+        QVERIFY2(sheet->explanation.contains(
+                     QStringLiteral("Brisvane.ttf: not a font file, or unreadable.")),
+                 qPrintable(sheet->explanation));
+        QVERIFY(!sheet->explanation.contains(QStringLiteral("All fonts")));
+        QCOMPARE(m_log.Entries(), QStringList{QStringLiteral("Problem activating ") + font});
+        m_log.Clear();
+        QVERIFY(!QFileInfo(LinkFolder() + QStringLiteral("/Brisvane.ttf")).isSymLink());
+        QCOMPARE(OurFamiliesListed(), Without(kFamilies, {QStringLiteral("Brisvane")}));
     }
 
 private:

@@ -202,24 +202,104 @@ private slots:
         QVERIFY(!QFileInfo::exists(FontsHome() + QLatin1Char('/') + identifier));
     }
 
-    // What activation refuses; nothing that stood there is changed.
-    // A link whose file is gone was left by a bundle that has since moved: it is replaced on
-    // activation and removed on deactivation, as it hides nobody's font.
-    void aLinkToAMovedBundleGivesWay() {
+    // A link under one of our names was made by a copy of the program (this one, a moved or
+    // deleted one, another install): activation takes it over, swapping in a link into this
+    // bundle, and leaves nothing else in the folder.
+    void activationTakesOverOurLinks_data() {
+        QTest::addColumn<QString>("pointsTo");    // what the old link points at; "loop" itself
+        QTest::addColumn<bool>("staleTemporary"); // a killed copy left its temporary link
+        const QString copy = WriteFile(Scratch() + QStringLiteral("/Other Liramond/Galvire.ttf"),
+                                       ReadFile(BundleFont(QStringLiteral("Galvire"))));
+        QTest::newRow("into another copy") << copy << false;
+        QTest::newRow("at a moved copy")
+            << Scratch() + QStringLiteral("/OldPlace/Galvire.ttf") << false;
+        QTest::newRow("at itself") << QStringLiteral("loop") << false;
+        QTest::newRow("at a folder") << Scratch() << false;
+        QTest::newRow("after a killed takeover") << copy << true;
+    }
+
+    void activationTakesOverOurLinks() {
+        QFETCH(QString, pointsTo);
+        QFETCH(bool, staleTemporary);
         const QString font = BundleFont(QStringLiteral("Galvire"));
         const QString entry = LinkFor(QStringLiteral("Galvire"));
         QVERIFY(QDir().mkpath(LinkFolder()));
-        QVERIFY(QFile::link(Scratch() + QStringLiteral("/OldPlace/Galvire.ttf"), entry));
+        const QByteArray target = QFile::encodeName(pointsTo == "loop" ? entry : pointsTo);
+        QCOMPARE(symlink(target.constData(), QFile::encodeName(entry).constData()), 0);
+        if (staleTemporary)
+            QVERIFY(QFile::link(pointsTo, LinkFolder() + QStringLiteral("/.Galvire.ttf.new-link")));
 
         QCOMPARE(Activate(font), Result::Done);
-        QCOMPARE(QFileInfo(entry).symLinkTarget(), QFileInfo(font).absoluteFilePath());
 
-        QVERIFY(QFile::remove(entry));
-        QVERIFY(QFile::link(Scratch() + QStringLiteral("/OldPlace/Galvire.ttf"), entry));
-        QCOMPARE(Deactivate(font), Result::Done);
-        QVERIFY(!QFileInfo(entry).isSymLink());
+        QCOMPARE(QFileInfo(entry).symLinkTarget(), font);
+        QCOMPARE(TestEnvironment::Entries(LinkFolder()),
+                 QStringList{QStringLiteral("Galvire.ttf")});
+        QVERIFY(TestEnvironment::ListedFamilies().contains(QStringLiteral("Galvire")));
+        if (pointsTo != "loop" && QFileInfo(pointsTo).isFile())
+            QCOMPARE(ReadFile(pointsTo), ReadFile(font)); // the other copy's file is untouched
     }
 
+    // The link cannot be swapped (a folder without write permission, root's override dropped):
+    // the old link stays as it was, and no temporary link is left.
+    void aTakeoverThatFailsLeavesTheOldLink() {
+        const QString entry = LinkFor(QStringLiteral("Hestrin"));
+        const QString elsewhere = Scratch() + QStringLiteral("/Gone/Hestrin.ttf");
+        QVERIFY(QDir().mkpath(LinkFolder()));
+        QVERIFY(QFile::link(elsewhere, entry));
+        QVERIFY(QFile::setPermissions(LinkFolder(), QFile::ReadOwner | QFile::ExeOwner));
+
+        Result result = Result::Done;
+        {
+            const PermissionsApply apply;
+            result = Activate(BundleFont(QStringLiteral("Hestrin")));
+        }
+
+        QCOMPARE(result, Result::CannotLink);
+        QCOMPARE(QFileInfo(entry).symLinkTarget(), elsewhere);
+        QCOMPARE(TestEnvironment::Entries(LinkFolder()),
+                 QStringList{QStringLiteral("Hestrin.ttf")});
+        QVERIFY(!LoadedHere(QStringLiteral("Hestrin")));
+    }
+
+    // A file that was a font when it was last activated is judged again as it is now.
+    void aFileIsJudgedAsItIsNow_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<Result>("result");
+        QTest::newRow("rewritten as text") << "text" << Result::NotAFont;
+        QTest::newRow("emptied") << "empty" << Result::NotAFont;
+        QTest::newRow("replaced by a text file") << "replaced" << Result::NotAFont;
+        QTest::newRow("replaced by another font") << "font" << Result::Done;
+    }
+
+    void aFileIsJudgedAsItIsNow() {
+        QFETCH(QString, change);
+        QFETCH(Result, result);
+        const QString file = WriteFile(Scratch() + QStringLiteral("/Iverlach.ttf"),
+                                       ReadFile(BundleFont(QStringLiteral("Iverlach"))));
+        QCOMPARE(Activate(file), Result::Done);
+        QCOMPARE(Deactivate(file), Result::Done);
+
+        const QString other = Scratch() + QStringLiteral("/incoming");
+        if (change == "text")
+            WriteFile(file, "just text\n");
+        if (change == "empty")
+            WriteFile(file, "");
+        if (change == "replaced" || change == "font") {
+            WriteFile(other, change == "font" ? ReadFile(BundleFont(QStringLiteral("Elvask")))
+                                              : QByteArray("just text\n"));
+            QCOMPARE(
+                ::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()),
+                0);
+        }
+
+        QCOMPARE(Activate(file), result);
+        QCOMPARE(QFileInfo(LinkFor(QStringLiteral("Iverlach"))).isSymLink(),
+                 result == Result::Done);
+        Deactivate(file);
+        QFile::remove(file);
+    }
+
+    // What activation refuses; nothing that stood there is changed.
     void activationRefuses_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("identifier");
@@ -239,8 +319,6 @@ private slots:
                                 << QStringLiteral("pipe") << Result::NotAFont;
         QTest::newRow("user's own file")
             << font << kIdentifier << QStringLiteral("file") << Result::InTheWay;
-        QTest::newRow("link to another file")
-            << font << kIdentifier << QStringLiteral("link") << Result::InTheWay;
         QTest::newRow("folder blocked")
             << font << kIdentifier << QStringLiteral("blocked") << Result::NoFontFolder;
         QTest::newRow("no identifier") << font << QString() << QString() << Result::NoFontFolder;
@@ -259,10 +337,6 @@ private slots:
             QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         if (inTheWay == QLatin1String("file"))
             WriteFile(entry, "the user's own");
-        if (inTheWay == QLatin1String("link")) {
-            QVERIFY(QDir().mkpath(LinkFolder()));
-            QVERIFY(QFile::link(BundleFont(QStringLiteral("Iverlach")), entry));
-        }
         if (inTheWay == QLatin1String("blocked"))
             WriteFile(LinkFolder(), "not a folder");
         const QStringList before =
@@ -274,8 +348,6 @@ private slots:
             before);
         if (inTheWay == QLatin1String("file"))
             QCOMPARE(ReadFile(entry), QByteArray("the user's own"));
-        if (inTheWay == QLatin1String("link"))
-            QCOMPARE(QFileInfo(entry).symLinkTarget(), BundleFont(QStringLiteral("Iverlach")));
         if (inTheWay == QLatin1String("blocked"))
             QCOMPARE(ReadFile(LinkFolder()), QByteArray("not a folder"));
         QVERIFY(!LoadedHere(QStringLiteral("Hestrin")));

@@ -1,6 +1,7 @@
 #include "plugins/fontactivation/FontActivation.h"
 
 #include "framework/MainBundle.h"
+#include "plugins/fontactivation/FontFileCheck.h"
 #include "plugins/fontactivation/FontconfigCache.h"
 #include "plugins/fontactivation/ProcessFonts.h"
 #include "plugins/fontactivation/UserFontLinks.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -21,6 +24,8 @@ struct PendingRefresh {
     QHash<QString, bool> folders;
     QSet<QString> emptied;
     std::optional<QString> mainBundleIdentifier; // looked up once per batch
+    // The link folders in use, each opened once per batch.
+    std::map<QString, std::unique_ptr<UserFontLinks>> links;
 };
 
 PendingRefresh& Pending() {
@@ -55,31 +60,17 @@ QString MainBundleIdentifier() {
     return *Pending().mainBundleIdentifier;
 }
 
-// FreeType would block on a pipe and fail on a folder: only plain files are asked about. A file
-// this process has loaded already is known to be a font.
-bool IsFontFile(const QString& path) {
-    return QFileInfo(path).isFile() &&
-           (ProcessFonts::Has(path) || FontconfigCache::IsFontFile(path));
+// The link folder of the bundle, kept open while the batch lasts.
+UserFontLinks& LinksOf(const QString& bundleIdentifier) {
+    std::unique_ptr<UserFontLinks>& links = Pending().links[bundleIdentifier];
+    if (!links)
+        links = std::make_unique<UserFontLinks>(bundleIdentifier);
+    return *links;
 }
 
-Result ActivateForUser(const QString& path, const UserFontLinks& links) {
+Result ActivateForUser(const QString& path, UserFontLinks& links) {
     if (!links.HasFolder())
         return Result::NoFontFolder;
-    switch (links.EntryFor(path)) {
-    case UserFontLinks::Entry::LinkToFile:
-        ProcessFonts::Load(path);
-        return Result::Done;
-    case UserFontLinks::Entry::LinkToOtherFile:
-    case UserFontLinks::Entry::NotALink:
-        return Result::InTheWay;
-    case UserFontLinks::Entry::DanglingLink:
-        // A link to nothing hides no one's font: it makes way for the new one.
-        if (!links.Unlink(path))
-            return Result::CannotLink;
-        break;
-    case UserFontLinks::Entry::None:
-        break;
-    }
     bool folderCreated = false;
     if (!links.MakeFolder(&folderCreated))
         return Result::NoFontFolder;
@@ -89,37 +80,43 @@ Result ActivateForUser(const QString& path, const UserFontLinks& links) {
             links.RemoveFolderIfEmpty();
         return Result::NotLoaded;
     }
-    if (!links.Link(path)) {
-        ProcessFonts::Unload(path);
-        // A folder that was there stays as it is, whoever made it and whatever its permissions.
-        if (folderCreated)
-            links.RemoveFolderIfEmpty();
-        return Result::CannotLink;
-    }
-    Changed(links.Folder(), !folderCreated);
-    return Result::Done;
-}
-
-Result DeactivateForUser(const QString& path, const UserFontLinks& links) {
-    if (!links.HasFolder())
-        return Result::NoFontFolder;
-    switch (links.EntryFor(path)) {
-    case UserFontLinks::Entry::None:
-        ProcessFonts::Unload(path);
+    switch (links.Link(path)) {
+    case UserFontLinks::Linked::Made:
+    case UserFontLinks::Linked::TakenOver:
+        Changed(links.Folder(), !folderCreated);
         return Result::Done;
-    case UserFontLinks::Entry::NotALink:
+    case UserFontLinks::Linked::AlreadyThere:
+        return Result::Done;
+    case UserFontLinks::Linked::InTheWay:
+        ProcessFonts::Unload(path);
         return Result::InTheWay;
-    case UserFontLinks::Entry::LinkToFile:
-    case UserFontLinks::Entry::DanglingLink:
-    case UserFontLinks::Entry::LinkToOtherFile:
-        // A link under one of our names in our folder is ours, wherever it points (another copy
-        // of the program, nothing, itself); removing it removes no file.
+    case UserFontLinks::Linked::Failed:
         break;
     }
-    if (!links.Unlink(path))
+    ProcessFonts::Unload(path);
+    // A folder that was there stays as it is, whoever made it and whatever its permissions.
+    if (folderCreated)
+        links.RemoveFolderIfEmpty();
+    return Result::CannotLink;
+}
+
+Result DeactivateForUser(const QString& path, UserFontLinks& links) {
+    if (!links.HasFolder())
+        return Result::NoFontFolder;
+    // A link under one of our names in our folder is ours, wherever it points (another copy of
+    // the program, nothing, itself); removing it removes no file.
+    switch (links.Unlink(path)) {
+    case UserFontLinks::Unlinked::Removed:
+        Changed(links.Folder(), true);
+        Pending().emptied.insert(links.Folder());
+        break;
+    case UserFontLinks::Unlinked::NothingThere:
+        break;
+    case UserFontLinks::Unlinked::NotALink:
+        return Result::InTheWay;
+    case UserFontLinks::Unlinked::Failed:
         return Result::CannotUnlink;
-    Changed(links.Folder(), true);
-    Pending().emptied.insert(links.Folder());
+    }
     ProcessFonts::Unload(path);
     return Result::Done;
 }
@@ -148,7 +145,18 @@ QString Reason(Result result) {
 }
 
 QString FontFolder() {
-    return UserFontLinks(MainBundleIdentifier()).Folder();
+    const Batch batch;
+    return LinksOf(MainBundleIdentifier()).Folder();
+}
+
+bool FontFolderIsRead() {
+    const QString folder = FontFolder();
+    return !folder.isEmpty() && FontconfigCache::ReadsFolder(folder);
+}
+
+bool LinksRemain(const QStringList& fontFiles) {
+    const Batch batch;
+    return LinksOf(MainBundleIdentifier()).AnyLink(fontFiles);
 }
 
 Batch::Batch() {
@@ -162,6 +170,7 @@ Batch::~Batch() {
     RefreshChangedFolders();
     ProcessFonts::Rescan();
     Pending().mainBundleIdentifier.reset();
+    Pending().links.clear();
 }
 
 } // namespace FontActivation
@@ -179,11 +188,12 @@ Result FontDeactivateMBS(const FolderItem& file, bool OnlyLocal) {
 Result FontActivateMBS(const FolderItem& file, bool OnlyLocal, const QString& bundleIdentifier) {
     const Batch batch; // one file on its own is a batch of one
     const QString path = file.NativePath();
-    if (!IsFontFile(path))
+    // What the file holds now, whatever it held when this process loaded it.
+    if (!FontFileCheck::IsFont(path))
         return Result::NotAFont;
     if (OnlyLocal)
         return ProcessFonts::Load(path) ? Result::Done : Result::NotLoaded;
-    return ActivateForUser(path, UserFontLinks(bundleIdentifier));
+    return ActivateForUser(path, LinksOf(bundleIdentifier));
 }
 
 Result FontDeactivateMBS(const FolderItem& file, bool OnlyLocal, const QString& bundleIdentifier) {
@@ -193,5 +203,5 @@ Result FontDeactivateMBS(const FolderItem& file, bool OnlyLocal, const QString& 
         ProcessFonts::Unload(path);
         return Result::Done;
     }
-    return DeactivateForUser(path, UserFontLinks(bundleIdentifier));
+    return DeactivateForUser(path, LinksOf(bundleIdentifier));
 }

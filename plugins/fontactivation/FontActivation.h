@@ -3,6 +3,7 @@
 #include "framework/FolderItem.h"
 
 #include <QString>
+#include <QStringList>
 
 // Activating a font file for the user's applications: a symbolic link to the file in
 // $XDG_DATA_HOME/fonts/<bundle identifier>/, fontconfig's cache for that folder brought up to date
@@ -15,8 +16,7 @@ enum class Result {
     NotAFont = 1,     // missing, unreadable or no font in it
     NoFontFolder = 2, // no bundle identifier, or the folder cannot be made
     CannotLink = 3,
-    InTheWay = 4, // a file that is not a link stands under that name (or, when activating, a
-                  // link to another file that exists)
+    InTheWay = 4, // a file that is not a link stands under that name
     CannotUnlink = 5,
     NotLoaded = 6, // this process could not load the font
 };
@@ -25,6 +25,10 @@ enum class Result {
 QString Reason(Result result);
 // The main bundle's font folder, where the links are.
 QString FontFolder();
+// True when fontconfig's configuration reads that folder, so that applications list its fonts.
+bool FontFolderIsRead();
+// True when a link stands in that folder under any of these font file names.
+bool LinksRemain(const QStringList& fontFiles);
 
 // While a batch lives, fontconfig's caches of the changed folders are brought up to date once,
 // when the outermost batch ends, instead of after every file: n files cost one scan of the

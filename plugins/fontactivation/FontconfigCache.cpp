@@ -2,12 +2,24 @@
 
 #include "framework/Logging.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <fontconfig/fontconfig.h>
 
 namespace {
 const FcChar8* Fc(const QByteArray& path) {
     return reinterpret_cast<const FcChar8*>(path.constData());
+}
+
+// The path and every folder above it, up to the root.
+void AddWithParents(const QString& path, QSet<QByteArray>* paths) {
+    for (QString at = path; !at.isEmpty();) {
+        paths->insert(QFile::encodeName(at));
+        const qsizetype slash = at.lastIndexOf(QLatin1Char('/'));
+        at = slash > 0 ? at.left(slash)
+                       : (at == QLatin1String("/") ? QString() : QStringLiteral("/"));
+    }
 }
 } // namespace
 
@@ -35,6 +47,32 @@ void Refresh(const QString& folder) {
 void RefreshSubfolders(const QString& folder) {
     if (FcCache* cache = FcDirCacheRescan(Fc(QFile::encodeName(folder)), FcConfigGetCurrent()))
         FcDirCacheUnload(cache);
+}
+
+bool ReadsFolder(const QString& folder) {
+    QSet<QByteArray> within;
+    AddWithParents(QDir::cleanPath(folder), &within);
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (!canonical.isEmpty())
+        AddWithParents(canonical, &within);
+    // Fontconfig reads its font folders and everything below them.
+    QList<QByteArray> others;
+    bool read = false;
+    FcStrList* dirs = FcConfigGetFontDirs(FcConfigGetCurrent());
+    while (FcChar8* dir = dirs ? FcStrListNext(dirs) : nullptr) {
+        const QByteArray path(reinterpret_cast<const char*>(dir));
+        if ((read = within.contains(path)))
+            break;
+        others << path;
+    }
+    if (dirs)
+        FcStrListDone(dirs);
+    // A font folder named through a link; rare enough to resolve only when nothing else matched.
+    for (qsizetype i = 0; !read && i < others.size(); ++i) {
+        const QString resolved = QFileInfo(QFile::decodeName(others[i])).canonicalFilePath();
+        read = !resolved.isEmpty() && within.contains(QFile::encodeName(resolved));
+    }
+    return read;
 }
 
 void Forget(const QString& folder) {

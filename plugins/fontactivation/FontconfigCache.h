@@ -14,6 +14,9 @@ void Refresh(const QString& folder);
 // Updates the folder's cache for a subfolder that came or went; the fonts listed stay as cached.
 // Does nothing when the folder has no cache yet.
 void RefreshSubfolders(const QString& folder);
+// True when the configuration reads the folder's fonts: the folder or one above it is among its
+// font folders, by its own path or with links resolved.
+bool ReadsFolder(const QString& folder);
 // Removes the cache of a folder that is gone.
 void Forget(const QString& folder);
 // The files of the fonts that this process added to its configuration (Qt's font database puts
