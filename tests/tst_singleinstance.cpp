@@ -93,21 +93,43 @@ bool MakeAnotherUsersFolder(const QString& path) {
            ::chown(QFile::encodeName(path).constData(), kNobody, kNobody) == 0;
 }
 
-// A first copy runs in the folder; a second start reaches it and ends with 0; the first ends
-// cleanly on SIGTERM and takes its socket with it.
-void ExpectOneCopy(const QProcessEnvironment& environment, const QString& folder) {
+// A start while the copy runs reaches it and ends with 0; the copy runs on.
+void ExpectReached(const QProcessEnvironment& environment, const QProcess& running) {
+    const auto start = Launch(environment);
+    QVERIFY(start->waitForFinished(30000));
+    QCOMPARE(start->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(start->exitCode(), 0);
+    QCOMPARE(running.state(), QProcess::Running);
+}
+
+// SIGTERM, as at a logout: the copy ends cleanly and takes its socket with it.
+void ExpectCleanEnd(QProcess& running, const QString& folder) {
+    running.terminate();
+    QVERIFY(running.waitForFinished(15000));
+    QCOMPARE(running.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(running.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(folder + "/" + kIdentifier));
+}
+
+enum class Ending { Terminated, Killed };
+
+// A first copy runs in the folder and a second start reaches it; killed, it leaves its files
+// behind.
+void ExpectOneCopy(const QProcessEnvironment& environment, const QString& folder, Ending ending) {
+    const QString socket = folder + "/" + kIdentifier;
     const auto first = Launch(environment);
     QTRY_COMPARE_WITH_TIMEOUT(LockHolder(folder), first->processId(), 15000);
-    QVERIFY(QFileInfo(folder + "/" + kIdentifier).exists());
-    const auto second = Launch(environment);
-    QVERIFY(second->waitForFinished(30000));
-    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second->exitCode(), 0);
-    QCOMPARE(first->state(), QProcess::Running);
-    first->terminate();
-    QVERIFY(first->waitForFinished(15000));
-    QCOMPARE(first->exitCode(), 0);
-    QVERIFY(!QFileInfo::exists(folder + "/" + kIdentifier));
+    QVERIFY(QFileInfo::exists(socket));
+    ExpectReached(environment, *first);
+    if (QTest::currentTestFailed())
+        return;
+    if (ending == Ending::Killed) {
+        first->kill();
+        QVERIFY(first->waitForFinished(15000));
+        QVERIFY(QFileInfo::exists(socket));
+        return;
+    }
+    ExpectCleanEnd(*first, folder);
 }
 
 // What a refused start says on standard error (its message box then waits for the user).
@@ -178,24 +200,16 @@ private slots:
         QTest::addColumn<QString>("runtime");
         QTest::addColumn<QString>("temporary");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("XDG_RUNTIME_DIR") << "private"
-                                         << ""
-                                         << "runtime";
-        QTest::newRow("unset") << ""
-                               << ""
-                               << "temporary";
-        QTest::newRow("open to others") << "open"
-                                        << ""
-                                        << "temporary";
-        QTest::newRow("longer than a socket address") << "long"
-                                                      << ""
-                                                      << "runtime";
-        QTest::newRow("the temporary one open to others") << ""
-                                                          << "open"
-                                                          << "cache";
-        QTest::newRow("the temporary one another user's") << ""
-                                                          << "another user's"
-                                                          << "cache";
+        const auto row = [](const char* name, const char* runtime, const char* temporary,
+                            const char* expected) {
+            QTest::newRow(name) << QString(runtime) << QString(temporary) << QString(expected);
+        };
+        row("XDG_RUNTIME_DIR", "private", "", "runtime");
+        row("unset", "", "", "temporary");
+        row("open to others", "open", "", "temporary");
+        row("longer than a socket address", "long", "", "runtime");
+        row("the temporary one open to others", "", "open", "cache");
+        row("the temporary one another user's", "", "another user's", "cache");
     }
 
     void aSecondStartEndsWithZeroAndTheFirstRunsOn() {
@@ -221,35 +235,14 @@ private slots:
         const QString folder = expected == "runtime"     ? environment.value("XDG_RUNTIME_DIR")
                                : expected == "temporary" ? sandbox.TemporaryFolder()
                                                          : sandbox.CacheFolder();
-        const QString socket = folder + "/" + kIdentifier;
 
-        const auto first = Launch(environment);
-        QTRY_COMPARE_WITH_TIMEOUT(LockHolder(folder), first->processId(), 15000);
-        const auto second = Launch(environment);
-        QVERIFY(second->waitForFinished(30000));
-        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(second->exitCode(), 0);
-        QCOMPARE(first->state(), QProcess::Running);
+        // Killed: its lock and socket stay behind, only where they belong, and block nothing.
+        ExpectOneCopy(environment, folder, Ending::Killed);
         QVERIFY(!QFileInfo::exists(sandbox.Path(runtime) + "/" + kIdentifier) ||
                 runtime == "private");
         QVERIFY(!QFileInfo::exists(sandbox.TemporaryFolder() + "/" + kIdentifier) ||
                 expected == "temporary");
-
-        // Killed: its lock and socket stay behind, and block nothing.
-        first->kill();
-        QVERIFY(first->waitForFinished(15000));
-        QVERIFY(QFileInfo::exists(socket));
-        const auto third = Launch(environment);
-        QTRY_COMPARE_WITH_TIMEOUT(LockHolder(folder), third->processId(), 15000);
-        const auto fourth = Launch(environment);
-        QVERIFY(fourth->waitForFinished(30000));
-        QCOMPARE(fourth->exitCode(), 0);
-        QCOMPARE(third->state(), QProcess::Running);
-
-        third->terminate();
-        QVERIFY(third->waitForFinished(15000));
-        QCOMPARE(third->exitCode(), 0);
-        QVERIFY(!QFileInfo::exists(socket));
+        ExpectOneCopy(environment, folder, Ending::Terminated);
     }
 
     // What a killed copy, a tool or a hand can leave where the lock and the socket live: the
@@ -301,7 +294,7 @@ private slots:
             QVERIFY(QDir().mkdir(socket));
         }
 
-        ExpectOneCopy(sandbox.environment, sandbox.Runtime());
+        ExpectOneCopy(sandbox.environment, sandbox.Runtime(), Ending::Terminated);
         if (listener >= 0)
             ::close(listener);
         QFile kept(precious);
@@ -358,9 +351,7 @@ private slots:
 
         if (running) { // goes on once it is let go on
             ::kill(static_cast<pid_t>(running->processId()), SIGCONT);
-            running->terminate();
-            QVERIFY(running->waitForFinished(15000));
-            QCOMPARE(running->exitCode(), 0);
+            ExpectCleanEnd(*running, sandbox.Runtime());
         }
     }
 
@@ -381,8 +372,8 @@ private slots:
         for (const auto& start : starts) {
             if (start->state() != QProcess::NotRunning) {
                 QTRY_COMPARE_WITH_TIMEOUT(LockHolder(sandbox.Runtime()), start->processId(), 15000);
-                start->terminate();
-                QVERIFY(start->waitForFinished(15000));
+                ExpectReached(sandbox.environment, *start);
+                ExpectCleanEnd(*start, sandbox.Runtime());
             }
             QCOMPARE(start->exitStatus(), QProcess::NormalExit);
             QCOMPARE(start->exitCode(), 0);
@@ -414,13 +405,8 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(LockHolder(sandbox.Runtime()), next->processId(), 15000);
         QVERIFY(QFileInfo::exists(socket));
-        const auto third = Launch(sandbox.environment);
-        QVERIFY(third->waitForFinished(30000));
-        QCOMPARE(third->exitCode(), 0);
-        QCOMPARE(next->state(), QProcess::Running);
-        next->terminate();
-        QVERIFY(next->waitForFinished(15000));
-        QCOMPARE(next->exitCode(), 0);
+        ExpectReached(sandbox.environment, *next);
+        ExpectCleanEnd(*next, sandbox.Runtime());
     }
 
     // The running program here, in this process; the second start is the built executable.
