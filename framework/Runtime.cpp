@@ -120,10 +120,17 @@ bool ReadyToStart() {
     case SingleInstance::Outcome::OtherRaised:
         EndBeforeLoop(0);
         return false;
-    case SingleInstance::Outcome::OtherSilent:
-        Refuse(QStringLiteral("Another copy of %1 is running (process %2) but does not answer.")
-                   .arg(QCoreApplication::applicationName())
-                   .arg(instance->OtherProcess()));
+    case SingleInstance::Outcome::OtherSilent: {
+        const QString process = instance->OtherProcess() > 0
+                                    ? QStringLiteral(" (process %1)").arg(instance->OtherProcess())
+                                    : QString();
+        Refuse(QStringLiteral("Another copy of %1 is running%2 but does not answer. It holds the "
+                              "lock file %3.")
+                   .arg(QCoreApplication::applicationName(), process, instance->LockPath()));
+        return false;
+    }
+    case SingleInstance::Outcome::Unusable:
+        Refuse(instance->Problem());
         return false;
     }
     return false;

@@ -23,9 +23,10 @@ void RegisterAppObject(std::unique_ptr<Application> app);
 Application* AppObject();
 // Checks the bundle and the user's folders, takes the user's one running copy, makes the
 // bundle's fonts available in this process, then calls lateStartup once. A bundle or folder that
-// cannot be used ends the program with a message and status 1; when another copy runs, it is
-// asked to come to the front and this one ends with status 0. Either way before anything is
-// written or run, and lateStartup is not called.
+// cannot be used, or a one-copy lock that cannot be had (another copy holds it and does not
+// answer, or there is no private runtime folder), ends the program with a message and status 1;
+// when another copy runs, it is asked to come to the front and this one ends with status 0.
+// Either way before anything is written or run, and lateStartup is not called.
 void RunFrameworkInitialization(const std::function<void()>& lateStartup);
 // What brings the program's main window to the front when the program is started again.
 void SetReopenHandler(std::function<void()> handler);
