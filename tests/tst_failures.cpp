@@ -49,7 +49,8 @@ private slots:
             modal->close();
         });
         QTimer::singleShot(0, &window, [&window] { window.button->click(); });
-        QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+        const QObject guard; // the timer ends with this test
+        QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(99); });
         const int status = Runtime::Run();
 
         QCOMPARE(status, 1);

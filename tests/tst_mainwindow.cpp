@@ -88,7 +88,8 @@ private slots:
     void closingQuitsWithStatusZero() {
         Window1& window = Window1::Instance();
         QTimer::singleShot(0, &window, [&window] { window.close(); });
-        QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+        const QObject guard; // the timer ends with this test
+        QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(99); });
         QCOMPARE(Runtime::Run(), 0);
         QVERIFY(!Window::FindInstance<Window1>());
     }

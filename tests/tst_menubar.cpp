@@ -430,7 +430,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTimer::singleShot(0, &window,
                            [&window] { QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier); });
-        QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+        const QObject guard; // the timer ends with this test
+        QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(99); });
         QCOMPARE(Runtime::Run(), 0);
         QVERIFY(!Window::FindInstance<Window1>());
     }

@@ -24,7 +24,8 @@ private slots:
         TestEnvironment::CloseNextModal();
         Module1::Activated = true;
         QTimer::singleShot(0, [] { Window1::Instance().close(); });
-        QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+        const QObject guard; // the timer ends with this test
+        QTimer::singleShot(10000, &guard, [] { QCoreApplication::exit(99); });
         const int status = Runtime::Run();
 
         QCOMPARE(status, 1);

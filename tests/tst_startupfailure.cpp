@@ -33,7 +33,8 @@ private slots:
             TestEnvironment::CloseNextModal();
             Runtime::Quit(0);
         });
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+        const QObject guard; // the timer ends with this test
+        QTimer::singleShot(5000, &guard, [] { QCoreApplication::exit(99); });
         const int status = Main();
 
         QVERIFY(windowShown);
