@@ -2,6 +2,7 @@
 
 #include "framework/MainBundle.h"
 #include "framework/ShellQuoting.h"
+#include "framework/SystemFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,7 +63,9 @@ QString EntryPath(const QString& folder, const QString& name) {
 
 FolderItem FolderItem::Child(const QString& name, bool /*followAliases*/) const {
     const QString path = EntryPath(m_path, name);
-    if (QFileInfo::exists(path) || !InsideTheBundle(m_path))
+    // Whatever is at the exact name (a broken link too) is taken, as the listing would find it
+    // among the matches; a plain lstat costs less than the file information.
+    if (SystemFiles::IsThere(SystemFiles::Native(path)) || !InsideTheBundle(m_path))
         return FolderItem(path);
     const QStringList entries = QDir(m_path).entryList(QDir::AllEntries | QDir::Hidden |
                                                        QDir::System | QDir::NoDotAndDotDot);

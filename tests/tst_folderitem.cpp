@@ -23,6 +23,11 @@ private slots:
             QFile made(m_root.filePath(QLatin1String(file)));
             QVERIFY(made.open(QIODevice::WriteOnly));
         }
+        // A link to nothing beside a file whose name differs from it only in case.
+        QVERIFY(QFile::link(m_root.filePath(QStringLiteral("nowhere")),
+                            m_root.filePath(QStringLiteral("Bundle/Resources/dangling"))));
+        QFile beside(m_root.filePath(QStringLiteral("Bundle/Resources/Dangling")));
+        QVERIFY(beside.open(QIODevice::WriteOnly));
         Runtime::SetExecutablePath(m_root.filePath(QStringLiteral("Bundle/bin/liramond")));
         QVERIFY(QDir::setCurrent(m_root.filePath(QStringLiteral("cwd"))));
     }
@@ -146,6 +151,10 @@ private slots:
         QTest::newRow("bundle: exact beside a case match") << "Bundle/Resources"
                                                            << "same"
                                                            << "ROOT/Bundle/Resources/same";
+        QTest::newRow("bundle: a broken link at the exact name")
+            << "Bundle/Resources"
+            << "dangling"
+            << "ROOT/Bundle/Resources/dangling";
         QTest::newRow("bundle: missing") << "Bundle/Resources"
                                          << "missing.ttf"
                                          << "ROOT/Bundle/Resources/missing.ttf";
