@@ -63,8 +63,8 @@ QString EntryPath(const QString& folder, const QString& name) {
 
 FolderItem FolderItem::Child(const QString& name, bool /*followAliases*/) const {
     const QString path = EntryPath(m_path, name);
-    // Whatever is at the exact name (a broken link too) is taken, as the listing would find it
-    // among the matches; a plain lstat costs less than the file information.
+    // Whatever is at the exact name, a broken link too, is taken: the listing would find it among
+    // the matches, and the name would stay. An lstat costs less than the file information.
     if (SystemFiles::IsThere(SystemFiles::Native(path)) || !InsideTheBundle(m_path))
         return FolderItem(path);
     const QStringList entries = QDir(m_path).entryList(QDir::AllEntries | QDir::Hidden |
