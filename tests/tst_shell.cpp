@@ -33,6 +33,15 @@ private slots:
         QTest::newRow("leading tilde") << "~/x";
         QTest::newRow("assignment") << "a=$(touch PWNED)";
         QTest::newRow("empty") << "";
+        QTest::newRow("a quote alone") << "'";
+        QTest::newRow("quotes only") << "'''";
+        QTest::newRow("quoted already") << "'/tmp/a b'";
+        QTest::newRow("escaped newline") << "/tmp/a\\\nb";
+        QTest::newRow("tab and carriage return") << "/tmp/a\tb\rc";
+        QTest::newRow("leading dash") << "-n";
+        QTest::newRow("marks that need no quotes") << "/a_b-c.d+e,f:g=h@i%j/./k/../l";
+        QTest::newRow("one unsafe mark among safe ones") << "/usr/share/fonts/a&b.ttf";
+        QTest::newRow("a letter beyond ASCII alone") << "é";
     }
 
     void shellFormIsOneLiteralWord() {
@@ -48,6 +57,29 @@ private slots:
         QVERIFY2(
             QDir(m_sandbox.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty(),
             "a command ran from the quoted text");
+    }
+
+    // Forms Quote does not write but a script may: Unquote reads them as /bin/sh does.
+    void unquoteReadsWhatTheShellReads_data() {
+        QTest::addColumn<QString>("shellForm");
+        QTest::newRow("nothing to unquote") << "/usr/share/fonts/a_b.ttf";
+        QTest::newRow("escaped blank") << "/tmp/a\\ b";
+        QTest::newRow("double quoted") << "\"/tmp/a b\"";
+        QTest::newRow("escapes inside double quotes") << "\"a\\$b\\`c\\\"d\\\\e\\zf\"";
+        QTest::newRow("single quote inside double") << "\"it's\"";
+        QTest::newRow("double quotes inside single") << "'say \"hi\"'";
+        QTest::newRow("line continuation") << "/tmp/a\\\nb";
+        QTest::newRow("adjacent pieces") << "'a'\"b\"c\\ d\\'e";
+        QTest::newRow("empty quotes") << "''";
+        QTest::newRow("empty double quotes inside a word") << "/tmp/a\"\"b";
+    }
+
+    void unquoteReadsWhatTheShellReads() {
+        QFETCH(QString, shellForm);
+        Shell sh;
+        sh.Execute(QStringLiteral("printf '%s|' ") + shellForm);
+        QCOMPARE(sh.ExitCode(), 0);
+        QCOMPARE(ShellQuoting::Unquote(shellForm) + QLatin1Char('|'), sh.Result());
     }
 
     void pathModeShellReadsShellPathBack_data() {
