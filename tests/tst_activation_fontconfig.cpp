@@ -162,17 +162,7 @@ private slots:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(kChildMode))
         return RunChild(argc, argv);
-    TestEnvironment::Prepare();
-    Runtime::Start(argc, argv);
-    Runtime::SetExecutablePath(TestEnvironment::BundleDir() + QStringLiteral("/bin/liramond"));
-    QCoreApplication::setApplicationName(QStringLiteral("Liramond"));
-    int status = 0;
-    {
-        ActivationFontconfigTest test;
-        status = QTest::qExec(&test, argc, argv);
-    }
-    Runtime::Finish();
-    return status;
+    return TestEnvironment::RunTests<ActivationFontconfigTest>(argc, argv);
 }
 
 #include "tst_activation_fontconfig.moc"

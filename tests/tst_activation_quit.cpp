@@ -90,20 +90,9 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    TestEnvironment::Prepare();
-    Runtime::Start(argc, argv);
-    Runtime::SetExecutablePath(TestEnvironment::BundleDir() + QStringLiteral("/bin/liramond"));
-    QCoreApplication::setApplicationName(QStringLiteral("Liramond"));
-    int status = 0;
-    {
-        ActivationQuitTest test;
-        // The signal sent here is the program's to handle, not the test library's.
-        QStringList arguments = QCoreApplication::arguments();
-        arguments.insert(1, QStringLiteral("-nocrashhandler"));
-        status = QTest::qExec(&test, arguments);
-    }
-    Runtime::Finish();
-    return status;
+    // The signal sent here is the program's to handle, not the test library's.
+    return TestEnvironment::RunTests<ActivationQuitTest>(argc, argv,
+                                                         {QStringLiteral("-nocrashhandler")});
 }
 
 #include "tst_activation_quit.moc"

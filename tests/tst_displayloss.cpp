@@ -263,17 +263,7 @@ private:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(kChildMode))
         return RunChild(argc, argv);
-    TestEnvironment::Prepare();
-    Runtime::Start(argc, argv);
-    Runtime::SetExecutablePath(TestEnvironment::BundleDir() + QStringLiteral("/bin/liramond"));
-    QCoreApplication::setApplicationName(QStringLiteral("Liramond"));
-    int status = 0;
-    {
-        DisplayLossTest test;
-        status = QTest::qExec(&test, argc, argv);
-    }
-    Runtime::Finish();
-    return status;
+    return TestEnvironment::RunTests<DisplayLossTest>(argc, argv);
 }
 
 #include "tst_displayloss.moc"

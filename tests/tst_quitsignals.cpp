@@ -176,20 +176,9 @@ private slots:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(kChildMode))
         return RunStuckChild(argc, argv);
-    TestEnvironment::Prepare();
-    Runtime::Start(argc, argv);
-    Runtime::SetExecutablePath(TestEnvironment::BundleDir() + QStringLiteral("/bin/liramond"));
-    QCoreApplication::setApplicationName(QStringLiteral("Liramond"));
-    int status = 0;
-    {
-        QuitSignalsTest test;
-        // The signals sent here are the program's to handle, not the test library's.
-        QStringList arguments = QCoreApplication::arguments();
-        arguments.insert(1, QStringLiteral("-nocrashhandler"));
-        status = QTest::qExec(&test, arguments);
-    }
-    Runtime::Finish();
-    return status;
+    // The signals sent here are the program's to handle, not the test library's.
+    return TestEnvironment::RunTests<QuitSignalsTest>(argc, argv,
+                                                      {QStringLiteral("-nocrashhandler")});
 }
 
 #include "tst_quitsignals.moc"

@@ -838,16 +838,6 @@ private slots:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(kInterruptedSave))
         return RunInterruptedSave(argc, argv);
-    TestEnvironment::Prepare();
-    Runtime::Start(argc, argv);
-    Runtime::SetExecutablePath(TestEnvironment::BundleDir() + QStringLiteral("/bin/liramond"));
-    QCoreApplication::setApplicationName(QStringLiteral("Liramond"));
-    int status = 0;
-    {
-        SavingTest test;
-        status = QTest::qExec(&test, argc, argv);
-    }
-    Runtime::Finish();
-    return status;
+    return TestEnvironment::RunTests<SavingTest>(argc, argv);
 }
 #include "tst_saving.moc"
