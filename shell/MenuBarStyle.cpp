@@ -68,13 +68,15 @@ QIcon MenuBarStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption
                                  const QWidget* widget) const {
     if (standardIcon != SP_ToolBarHorizontalExtensionButton)
         return QProxyStyle::standardIcon(standardIcon, option, widget);
-    const bool rightToLeft = option ? option->direction == Qt::RightToLeft
-                                    : (widget ? widget->isRightToLeft()
-                                              : QGuiApplication::isRightToLeft());
+    const bool rightToLeft =
+        option ? option->direction == Qt::RightToLeft
+               : (widget ? widget->isRightToLeft() : QGuiApplication::isRightToLeft());
     return QIcon(new DeferredIconEngine(baseStyle(), standardIcon, rightToLeft));
 }
 
 void MenuBarStyle::Install() {
+    if (dynamic_cast<MenuBarStyle*>(QApplication::style()))
+        return;
     // The style the application would have used: the desktop's, or the one asked for by name.
     QStyle* desktop = QStyleFactory::create(QApplication::style()->name());
     if (!desktop)
