@@ -5,8 +5,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSettings>
+#include <algorithm>
 
 namespace {
 QString IniPath() {
@@ -65,14 +65,19 @@ QString Problem() {
 }
 
 bool IsPlainIdentifier(const QString& identifier) {
-    static const QRegularExpression label(
-        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?$"));
     // The identifier names files ("<identifier>.lock") and a socket: kept well below the limits.
     const QStringList labels = identifier.split(QLatin1Char('.'));
     if (identifier.size() > 200 || labels.size() < 2)
         return false;
-    return std::all_of(labels.begin(), labels.end(),
-                       [](const QString& part) { return label.match(part).hasMatch(); });
+    // Checked by hand: a pattern would be compiled at every start, before the first window.
+    const auto alphanumeric = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    };
+    return std::all_of(labels.begin(), labels.end(), [&](const QString& label) {
+        return !label.isEmpty() && alphanumeric(label.front()) && alphanumeric(label.back()) &&
+               std::all_of(label.begin(), label.end(),
+                           [&](QChar c) { return alphanumeric(c) || c == u'-'; });
+    });
 }
 
 } // namespace MainBundle

@@ -6,6 +6,7 @@
 #include "shell/App.h"
 #include "shell/DesktopIdentity.h"
 #include "shell/MainMenuBar.h"
+#include "shell/MenuBarStyle.h"
 
 int Main() {
     try {
@@ -21,6 +22,7 @@ int Main() {
 void EarlyStartup() {
     Runtime::SetSupportsHiDPI(true);
     Runtime::InitPluginEntrypoints();
+    MenuBarStyle::Install();
     SetDesktopIdentity();
     InitFileTypes();
     NewAppInstance();

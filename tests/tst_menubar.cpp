@@ -4,12 +4,15 @@
 #include "help/Manual.h"
 #include "shell/App.h"
 #include "shell/MainMenuBar.h"
+#include "shell/MenuBarStyle.h"
 #include "tests/fixture/TestEnvironment.h"
 
 #include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStyleFactory>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -141,6 +144,56 @@ private slots:
         QCOMPARE(&MainMenuBar::Instance(), &bar);
         QCOMPARE(App().GetMenuBar(), &bar);
         QCOMPARE(Window1::Instance().GetMenuBar(), &bar);
+    }
+
+    // The overflow button's picture is read late, yet it is the desktop style's own, and every
+    // other part of the window is drawn by that style.
+    void overflowButtonShowsTheStylesOwnPicture() {
+        auto* style = dynamic_cast<MenuBarStyle*>(QApplication::style());
+        QVERIFY(style);
+        QVERIFY(style->baseStyle());
+        QVERIFY(!style->baseStyle()->name().isEmpty());
+        // A second start-up in the same process keeps the style the windows were polished with.
+        MenuBarStyle::Install();
+        QCOMPARE(QApplication::style(), style);
+        auto* view = Window1::Instance().findChild<QMenuBar*>();
+        QVERIFY(view);
+        auto* overflow = view->findChild<QToolButton*>();
+        QVERIFY(overflow);
+        const QIcon shown = overflow->icon();
+        QVERIFY(!shown.isNull());
+        std::unique_ptr<QStyle> desktop(QStyleFactory::create(style->baseStyle()->name()));
+        QVERIFY(desktop);
+        const QIcon own = desktop->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        for (const QSize size : {QSize(16, 16), QSize(32, 32)}) {
+            QCOMPARE(shown.actualSize(size), own.actualSize(size));
+            QCOMPARE(shown.pixmap(size).toImage(), own.pixmap(size).toImage());
+        }
+    }
+
+    // When the menus do not fit, the button shows with that picture and opens the hidden menus.
+    void overflowButtonAppearsWhenTheMenusDoNotFit() {
+        Window1& main = Window1::Instance();
+        auto* view = main.findChild<QMenuBar*>();
+        QVERIFY(view);
+        QMenuBar narrow;
+        for (QAction* menu : view->actions())
+            narrow.addAction(menu);
+        narrow.resize(narrow.sizeHint().width() / 2, narrow.sizeHint().height());
+        narrow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&narrow));
+        auto* overflow = narrow.findChild<QToolButton*>();
+        QVERIFY(overflow);
+        QTRY_VERIFY(overflow->isVisible());
+        const QImage drawn = overflow->grab().toImage();
+        QVERIFY(!drawn.isNull());
+        // Some pixel of the picture differs from the button's plain background.
+        const QRgb corner = drawn.pixel(0, 0);
+        bool marked = false;
+        for (int y = 0; y < drawn.height() && !marked; ++y)
+            for (int x = 0; x < drawn.width() && !marked; ++x)
+                marked = drawn.pixel(x, y) != corner;
+        QVERIFY(marked);
     }
 
     void itemsInScreenOrder_data() {

@@ -69,6 +69,10 @@ private slots:
         QTest::newRow("substitution") << "org.$(touch x).app" << false;
         QTest::newRow("quote") << "org.ex'ample" << false;
         QTest::newRow("blank") << "org.example app" << false;
+        QTest::newRow("trailing newline") << "org.example\n" << false;
+        QTest::newRow("newline inside") << "org.exa\nmple" << false;
+        QTest::newRow("trailing dash") << "org.example-" << false;
+        QTest::newRow("one letter labels") << "a.b" << true;
         QTest::newRow("not ASCII") << "org.café.app" << false;
         QTest::newRow("too long") << QString(250, 'a') + ".b" << false;
     }
