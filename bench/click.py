@@ -11,7 +11,8 @@ Sides, each a process of its own executable with the same probe (probe.cpp, LD_P
                the unlinks, the folder, its cache), then the state file; its own CPU time
 The probe presses and releases the mouse over the button (events posted to its window) and
 waits until the process's CPU time stops growing (10 polls in a row, 10 ms apart, each finding
-less than 0.15 ms more; the polls' own few microseconds count on both sides alike);
+less than 0.5 ms more, above a poll's own 0.05-0.2 ms; the polls count on both sides
+alike);
 the sheet is answered outside the timed part. Each round runs the sides in alternating order
 (A B C, C B A) and gives one figure per click:
   (Liramond's CPU - the plain click's CPU) / the C floor's CPU,

@@ -17,7 +17,10 @@
 //   quit    ends the process through SIGTERM
 // Idle: kQuietPolls polls in a row, kPollMs apart, each finding that the process's CPU time grew
 // by less than kQuietCpuNs since the one before. The CPU time is counted up to the end of that
-// quiet stretch, so it includes the polls themselves (a few microseconds each, on both sides).
+// quiet stretch, so it includes the polls themselves, on both sides alike. Each poll's wake-up
+// costs the process 0.05-0.2 ms (0.3-0.5 ms now and then), so the threshold stands well above
+// that: at 0.15 ms the polls alone broke the stretch at random, and every restart added another
+// ten polls (about 1 ms) to one side or the other.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBasicTimer>
@@ -36,7 +39,7 @@
 namespace {
 constexpr int kPollMs = 10;
 constexpr int kQuietPolls = 10;
-constexpr long long kQuietCpuNs = 150000;
+constexpr long long kQuietCpuNs = 500000;
 
 long long Now(clockid_t clock) {
     timespec now{};
