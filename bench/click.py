@@ -62,11 +62,11 @@ class Side:
 
     def click(self, sheet):
         words = self.send("click", "click")
-        if words[-1] != ("1" if sheet else "0"):
+        if words[words.index("sheet") + 1] != ("1" if sheet else "0"):
             sys.exit(f"{self.name}: sheet {'missing' if sheet else 'shown'}")
         if sheet:
             self.send("answer", "answered")
-        return float(words[2])
+        return float(words[2]), float(words[words.index("busy") + 1])
 
     def end(self):
         self.process.stdin.write("quit\n")
@@ -102,7 +102,7 @@ for round in range(-1, rounds):
     for activating in (True, False):
         for side in order:
             ms = (liramond.click(activating) if side == "liramond" else
-                  plain.click(activating) if side == "plain" else floor(activating))
+                  plain.click(activating) if side == "plain" else (floor(activating),) * 2)
             if round >= 0:
                 cpu[side, activating].append(ms)
 liramond.end()
@@ -111,9 +111,11 @@ print(f"[{platform}] whole click, CPU of every thread from the press until idle;
       f"Liramond {liramond.threads}, plain click {plain.threads}")
 for activating in (True, False):
     what = "activation  " if activating else "deactivation"
-    lira, base, c = (cpu[s, activating] for s in ("liramond", "plain", "floor"))
-    print(f"[{platform}]   {what}: Liramond {statistics.median(lira):.2f} ms, plain Qt click "
-          f"{statistics.median(base):.2f} ms, C floor {statistics.median(c):.3f} ms")
-    print(f"[{platform}]   {what}: (Liramond - plain click) / C floor: " +
-          quartiles([(a - b) / f for a, b, f in zip(lira, base, c)]))
+    for part, name in ((0, "until idle"), (1, "until the last busy poll")):
+        lira, base, c = ([ms[part] for ms in cpu[s, activating]]
+                         for s in ("liramond", "plain", "floor"))
+        print(f"[{platform}]   {what}, {name}: Liramond {statistics.median(lira):.2f} ms, plain "
+              f"Qt click {statistics.median(base):.2f} ms, C floor {statistics.median(c):.3f} ms")
+        print(f"[{platform}]   {what}, {name}: (Liramond - plain click) / C floor: " +
+              quartiles([(a - b) / f for a, b, f in zip(lira, base, c)]))
 sys.stdout.flush()

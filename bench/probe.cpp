@@ -63,12 +63,14 @@ void Say(const QByteArray& line) {
     std::fflush(stdout);
 }
 
-// Calls back once the process's CPU time has stopped growing, with the CPU time then.
+// Calls back once the process's CPU time has stopped growing, with the CPU time then and at the
+// last poll that found the process busy (the quiet stretch that tells idleness aside).
 class IdleWait : public QObject {
 public:
-    void Start(std::function<void(long long cpuNs)> done) {
+    void Start(std::function<void(long long cpuNs, long long busyNs)> done) {
         m_done = std::move(done);
         m_last = Now(CLOCK_PROCESS_CPUTIME_ID);
+        m_busy = m_last;
         m_quiet = 0;
         m_timer.start(kPollMs, this);
     }
@@ -77,19 +79,22 @@ protected:
     void timerEvent(QTimerEvent*) override {
         const long long now = Now(CLOCK_PROCESS_CPUTIME_ID);
         m_quiet = now - m_last < kQuietCpuNs ? m_quiet + 1 : 0;
+        if (m_quiet == 0)
+            m_busy = now;
         m_last = now;
         if (m_quiet < kQuietPolls)
             return;
         m_timer.stop();
         auto done = std::move(m_done);
-        done(now);
+        done(now, m_busy);
     }
 
 private:
     QBasicTimer m_timer;
     long long m_last = 0;
+    long long m_busy = 0;
     int m_quiet = 0;
-    std::function<void(long long)> m_done;
+    std::function<void(long long, long long)> m_done;
 };
 
 class Probe : public QObject {
@@ -177,10 +182,11 @@ private:
                 new QMouseEvent(type, at, at, global, Qt::LeftButton,
                                 type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                                 Qt::NoModifier));
-        m_idle.Start([this, wall, cpu](long long idleAt) {
+        m_idle.Start([this, wall, cpu](long long idleAt, long long busyUntil) {
             Say("probe click " + QByteArray::number((idleAt - cpu) / 1e6, 'f', 3) + ' ' +
                 QByteArray::number((Now(CLOCK_MONOTONIC) - wall) / 1e6, 'f', 1) + " sheet " +
-                (m_sheetShown ? "1" : "0"));
+                (m_sheetShown ? "1" : "0") + " busy " +
+                QByteArray::number((busyUntil - cpu) / 1e6, 'f', 3));
         });
     }
 
@@ -189,7 +195,7 @@ private:
             if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
                 QMetaObject::invokeMethod(box->buttons().constFirst(), &QAbstractButton::click,
                                           Qt::QueuedConnection);
-        m_idle.Start([](long long) { Say("probe answered"); });
+        m_idle.Start([](long long, long long) { Say("probe answered"); });
     }
 
     bool m_clicks = false;
